@@ -1,0 +1,2 @@
+// Placeholder until the entry point exists.
+int main() { return 0; }

@@ -1,0 +1,38 @@
+#pragma once
+// The runtime's error state: the code of the last operation (0 = none), its text and
+// the file it concerned. Every runtime and driver operation sets it as it documents.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+namespace err {
+inline constexpr std::uint16_t none = 0;
+inline constexpr std::uint16_t file_not_found = 2;     // the program creates the file
+inline constexpr std::uint16_t access_denied = 5;      // permissions, read-only file
+inline constexpr std::uint16_t entry_not_found = 30;   // queue entry that does not exist
+inline constexpr std::uint16_t no_record = 33;         // no current record / end of key
+inline constexpr std::uint16_t file_in_use = 32;       // held by another process
+inline constexpr std::uint16_t disk_full = 39;
+inline constexpr std::uint16_t duplicate_key = 40;
+inline constexpr std::uint16_t io_error = 41;          // any other operating system failure
+inline constexpr std::uint16_t key_file_invalid = 46;
+inline constexpr std::uint16_t fatal_file_error = 47;
+inline constexpr std::uint16_t already_open = 52;      // counts as a successful open
+inline constexpr std::uint16_t not_open = 53;
+inline constexpr std::uint16_t invalid_name = 123;     // a name that could leave the directory
+}  // namespace err
+
+// The short text for a code ("File Not Found", "Access Denied", ...).
+std::string_view error_text_for(std::uint16_t code);
+
+std::uint16_t error_code();
+std::string error_text();   // the text of the last error; empty when there is none
+std::string error_file();   // the file of the last error; empty when none was involved
+
+// Sets code, text (default: error_text_for(code)) and file.
+void set_error(std::uint16_t code, std::string_view file = {}, std::string_view text = {});
+void clear_error();
+
+}  // namespace rt
