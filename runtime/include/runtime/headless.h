@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/address.h"
+
 namespace rt::headless {
 
 inline constexpr int rows = 25;
@@ -76,15 +78,19 @@ private:
 struct Outcome {
     int exit_status = 0;          // 0 after a normal return, the code given to halt
     bool script_ran_out = false;  // the program waited for input after the last step
-    bool halted = false;          // ended through rt::halt
     Snapshot last;                // the display when the run ended
     std::string failure;          // empty when the run ended normally; else why, with a dump
 };
 
 // Installs the headless backend with a fresh engine (no screens, display blank),
-// runs body (e.g. the program's entry or one procedure), catches halt and the end
-// of the script, then removes the backend. Never hangs: a wait after the last
-// step ends the run with script_ran_out = true and a failure text.
+// runs the program with rt::start(image, root) (root may be a captureless lambda
+// that calls one procedure), then removes the backend. exit_status is what start
+// returned (0 or the code given to halt). Never hangs: a wait after the last step
+// halts the program and the run ends with script_ran_out = true and a failure text.
+Outcome run(Script script, ProgramImage image, CodeEntry root);
+
+// The same for code that uses only the screen engine and never calls rt::start or
+// rt::halt (halt outside start would end the test process).
 Outcome run(Script script, std::function<void()> body);
 
 }  // namespace rt::headless
