@@ -1,2 +1,8 @@
-// Placeholder until the entry point exists.
-int main() { return 0; }
+// The executable: runs the program and exits with the runtime's status.
+#include "kromats/program_data.h"
+#include "runtime/program.h"
+
+int main() {
+    kromats::program_entry();
+    return rt::exit_status();
+}

@@ -65,6 +65,7 @@ public:
 
     // Bounds-checked: an address outside the block is a program fault and aborts.
     static std::span<std::uint8_t> bytes(Address a, std::size_t size);
+    static bool contains(Address a, std::size_t size);  // whether bytes(a, size) would succeed
     static std::uint8_t* pointer(Address a) { return bytes(a, 1).data(); }
     template <class T> static T& as(Address a) { return *reinterpret_cast<T*>(bytes(a, sizeof(T)).data()); }
     static Address address_of(const void* host);  // a pointer into the block; aborts otherwise

@@ -48,16 +48,31 @@ template <std::size_t N> struct FixedText {
 };
 template <std::size_t N> using Text = FixedText<N>;
 
-// Operations on texts, as the program's expressions use them.
+// Operations on texts, as the program's expressions use them. A blank is ' ' only; zero
+// bytes (the start value of the globals) are not blanks.
 std::string clip(std::string_view s);                                    // trailing blanks removed
-std::string upper_case(std::string_view s);
-std::string substring(std::string_view s, int start, int length);       // start from 1; out of range gives less or ""
-std::string centre(std::string_view s, std::size_t width);              // outer blanks dropped; odd blank to the right
-int find_text(std::string_view text, std::string_view searched, int start, int step);  // position from 1, or 0
-int compare_texts(std::string_view a, std::string_view b);              // trailing blanks ignored; 0 when equal
-bool text_is_set(std::string_view s);
+std::string upper_case(std::string_view s);                             // a-z only; other bytes unchanged
+// start from 1; only the positions start .. start+length-1 that lie inside s are taken,
+// so a start before 1, an end past the text or an end before the start gives less or "".
+std::string substring(std::string_view s, int start, int length);
+// Outer blanks dropped, then centred in width; an odd spare blank goes to the right.
+// A text longer than width is cut to width.
+std::string centre(std::string_view s, std::size_t width);
+// Position (from 1) in searched of the first occurrence of text found by trying the
+// positions start, start+step, ... (step 0 counts as 1; a negative step searches back
+// from start); 0 when not found or when text is empty. start below 1 counts as 1.
+int find_text(std::string_view text, std::string_view searched, int start, int step);
+int compare_texts(std::string_view a, std::string_view b);              // trailing blanks ignored; 0 when equal, <0, >0 by bytes
+bool text_is_set(std::string_view s);                                    // not blank
+// A whole decimal number with optional blanks around it, an optional sign right before
+// the digits and an optional fraction (dropped: the whole part counts). Anything else,
+// and a number outside the 32-bit range, gives 0.
 std::int32_t text_to_number(std::string_view s);
-std::string number_text(std::int32_t n);                                 // plain decimal
-std::string formatted(std::int32_t n, std::string_view picture);         // "p###p", "n3"
+std::string number_text(std::int32_t n);                                 // plain decimal, "-" for negatives
+// Pictures: "p###p" (as many digits as '#', leading zeros; 0 and up only) and "nW"
+// (right-aligned in W characters, with "-" for negatives). A number the picture cannot
+// show gives W characters "#" ("###" for "p###p" and "n3"). Any other picture gives
+// number_text(n).
+std::string formatted(std::int32_t n, std::string_view picture);
 
 }  // namespace rt

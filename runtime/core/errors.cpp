@@ -1,0 +1,53 @@
+// The runtime's error state: one code, text and file for the whole program.
+#include "runtime/errors.h"
+
+namespace rt {
+namespace {
+
+struct ErrorState {
+    std::uint16_t code = err::none;
+    std::string text;
+    std::string file;
+};
+
+ErrorState& state() {
+    static ErrorState s;
+    return s;
+}
+
+}  // namespace
+
+std::string_view error_text_for(std::uint16_t code) {
+    switch (code) {
+        case err::none: return "";
+        case err::file_not_found: return "File Not Found";
+        case err::access_denied: return "Access Denied";
+        case err::entry_not_found: return "Entry Not Found";
+        case err::file_in_use: return "File In Use";
+        case err::no_record: return "No Record Available";
+        case err::disk_full: return "Disk Full";
+        case err::duplicate_key: return "Creates Duplicate Key";
+        case err::io_error: return "Input/Output Error";
+        case err::key_file_invalid: return "Key File Must Be Rebuilt";
+        case err::fatal_file_error: return "Fatal File Error";
+        case err::already_open: return "File Already Open";
+        case err::not_open: return "File Not Open";
+        case err::invalid_name: return "Invalid File Name";
+        default: return "Unknown Error";
+    }
+}
+
+std::uint16_t error_code() { return state().code; }
+std::string error_text() { return state().text; }
+std::string error_file() { return state().file; }
+
+void set_error(std::uint16_t code, std::string_view file, std::string_view text) {
+    ErrorState& s = state();
+    s.code = code;
+    s.text = text.empty() ? std::string(error_text_for(code)) : std::string(text);
+    s.file = std::string(file);
+}
+
+void clear_error() { set_error(err::none); }
+
+}  // namespace rt

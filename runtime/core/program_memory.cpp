@@ -1,0 +1,66 @@
+// Resolution of emulated 32-bit addresses against the attached program image.
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/address.h"
+
+namespace rt {
+namespace {
+
+ProgramImage g_image;
+bool g_attached = false;
+
+[[noreturn]] void fault(const char* what, std::uint32_t value) {
+    std::fprintf(stderr, "kromats runtime: %s (address 0x%08X)\n", what, unsigned(value));
+    std::abort();
+}
+
+}  // namespace
+
+void ProgramMemory::attach(ProgramImage image) {
+    g_image = image;
+    g_attached = true;
+}
+
+void ProgramMemory::detach() {
+    g_image = {};
+    g_attached = false;
+}
+
+bool ProgramMemory::attached() { return g_attached; }
+
+std::span<std::uint8_t> ProgramMemory::bytes(Address a, std::size_t size) {
+    if (!g_attached) fault("no program image attached", a.value);
+    if (a.value < data_base) fault("not a data address", a.value);
+    const std::size_t offset = a.value - data_base;
+    if (offset > g_image.data.size() || size > g_image.data.size() - offset)
+        fault("data address outside the program block", a.value);
+    return g_image.data.subspan(offset, size);
+}
+
+bool ProgramMemory::contains(Address a, std::size_t size) {
+    if (!g_attached || a.value < data_base) return false;
+    const std::size_t offset = a.value - data_base;
+    return offset <= g_image.data.size() && size <= g_image.data.size() - offset;
+}
+
+Address ProgramMemory::address_of(const void* host) {
+    if (!g_attached) fault("no program image attached", 0);
+    const auto* p = static_cast<const std::uint8_t*>(host);
+    const std::uint8_t* begin = g_image.data.data();
+    // Compare as integers: relational comparison of unrelated pointers is unspecified.
+    const auto pv = reinterpret_cast<std::uintptr_t>(p);
+    const auto bv = reinterpret_cast<std::uintptr_t>(begin);
+    if (pv < bv || pv - bv >= g_image.data.size()) fault("pointer outside the program block", 0);
+    return data_address(std::uint32_t(pv - bv));
+}
+
+CodeEntry ProgramMemory::code(Address a) {
+    if (!g_attached) fault("no program image attached", a.value);
+    if (a.value < code_base || (a.value - code_base) % 16 != 0) fault("not a code address", a.value);
+    const std::size_t index = (a.value - code_base) / 16;
+    if (index >= g_image.code.size() || g_image.code[index] == nullptr) fault("no code at address", a.value);
+    return g_image.code[index];
+}
+
+}  // namespace rt
