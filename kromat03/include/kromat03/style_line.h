@@ -1,0 +1,30 @@
+#pragma once
+// One line of a style file (an 80-character STY:STYLES record) and one element of the
+// element queue (MEM:TAG, MEM:COLOR, MEM:MONO, MEM:DESCRIPTION).
+#include <string>
+#include <string_view>
+
+#include "kromats/program_data.h"
+
+namespace kromat03 {
+
+inline constexpr std::size_t style_record_length = 80;
+
+// A line whose first character is '*', ' ' or '!' (an empty line reads as blanks).
+bool is_comment_line(std::string_view line);
+
+// Decodes a data line into the element; a comment line is skipped (false, element
+// unchanged). The line is taken as its 80-character record: shorter is blank-padded,
+// longer is cut. The first three commas split it into tag, colour, mono and the
+// description (everything after the third comma, leading blanks kept, cut or padded to
+// 40). With fewer than three commas the last field found runs to the end of the line
+// and the fields after it are empty: numbers 0, description blank. Each number goes
+// through text-to-number and the picture "n3" and is stored modulo 256 (a number "n3"
+// cannot show reads as 0). The fifth field is left alone.
+bool decode_style_line(std::string_view line, kromats::ElementLine& element);
+
+// The 80-character record of an element: "p###p" numbers and the description padded to
+// 40, joined by commas, padded with blanks to 80.
+std::string encode_style_line(const kromats::ElementLine& element);
+
+}  // namespace kromat03
