@@ -1,4 +1,106 @@
-// Placeholder: replaced by the colour picker.
-#include "kromats/procedures.h"
+// CREATE_SCHEME: the colour picker. The user walks the grid of all 256 attributes; the
+// focused item is framed and the name of the focused cell's colour is shown below the
+// grid in that very colour.
+//
+// While the focus is on OK or Cancel the frame goes around the whole button (one
+// column left of its caption to one column right, the rows above and below), which
+// the window leaves blank: the caption is never touched, and the remembered position
+// carries the button's width so that the next move erases exactly that frame.
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
-extern "C" std::int16_t CREATE_SCHEME(std::int16_t attribute) { return attribute; }
+#include "grid_cell.h"
+#include "kromat01/colour_grid_screen.h"
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
+#include "runtime/keys.h"
+#include "runtime/screens.h"
+#include "selection_frame.h"
+
+namespace {
+
+using kromat01::FrameOrder;
+using kromat01::FramePosition;
+
+constexpr int ok_button = 258;
+constexpr int cancel_button = 259;
+constexpr int name_row = 21, name_column = 24, name_width = 34;
+
+// Columns the buttons' captions " &OK " and " &Cancel " take on the screen.
+constexpr int ok_caption_width = int(std::string_view(" OK ").size());
+constexpr int cancel_caption_width = int(std::string_view(" Cancel ").size());
+
+bool is_cell(int field) { return field >= 1 && field <= 256; }
+
+int framed_width(int field) {
+    if (field == ok_button) return ok_caption_width;
+    if (field == cancel_button) return cancel_caption_width;
+    return 1;
+}
+
+void paint_name_field(std::uint8_t attribute) {
+    rt::set_colour(attribute);
+    rt::paint_area(name_row, name_column, 1, name_width);
+    rt::set_colour(-1);
+}
+
+std::int16_t close_picker(rt::ScreenHandle screen, std::int16_t result) {
+    rt::close_screen(screen);
+    rt::free_screen(screen);
+    return result;
+}
+
+}  // namespace
+
+extern "C" std::int16_t CREATE_SCHEME(std::int16_t attribute) {
+    kromats::ProgramData& d = kromats::data();
+    const std::uint8_t given = std::uint8_t(attribute);
+
+    rt::set_screen_state_word(1, 0);
+    const rt::ScreenHandle screen = rt::load_screen(kromat01::colour_grid_screen);
+    rt::bind_fields(screen, {d.COLOR_NAME});
+    rt::alert_keys(rt::key::cancel, rt::key::cancel);
+    rt::alert_keys(rt::key::accept, rt::key::accept);
+    rt::open_screen(screen);
+
+    const kromat01::GridCell cell = kromat01::grid_cell_of(given);
+    std::optional<FramePosition> frame = kromat01::draw_frame(cell.row, cell.column, 1, FrameOrder::top_first);
+    rt::select_field(cell.position);
+    SELECT_COLOR(std::int16_t(cell.position));
+    rt::display_fields(0, 0);
+    paint_name_field(given);
+
+    for (;;) {
+        rt::accept_event();
+        const int focused = rt::focused_field();
+        if (focused != ok_button && focused != cancel_button) SELECT_COLOR(std::int16_t(focused));
+        rt::display_fields(0, 0);
+        paint_name_field(d.COLOR_BYTE);
+
+        kromat01::erase_frame(frame);
+        frame.reset();
+        if (is_cell(focused) || focused == ok_button || focused == cancel_button)
+            frame = kromat01::draw_frame(rt::field_row(focused), rt::field_column(focused), framed_width(focused),
+                                         FrameOrder::bottom_first);
+
+        switch (rt::key_code()) {
+        case rt::key::accept:
+            return close_picker(screen, d.COLOR_BYTE);
+        case rt::key::cancel:
+            return close_picker(screen, std::int16_t(given));
+        case rt::key::click:
+            rt::blank_area(4, 11, 1, 1);
+            // That position is a side of the frame around the first two cells: put the
+            // frame back whole.
+            if (frame) kromat01::draw_frame(rt::field_row(focused), rt::field_column(focused), frame->width,
+                                            FrameOrder::bottom_first);
+            if (rt::next_event_code() == rt::key::click) return close_picker(screen, d.COLOR_BYTE);
+            rt::display_fields(0, 0);
+            paint_name_field(d.COLOR_BYTE);
+            break;
+        default:
+            break;
+        }
+    }
+}

@@ -1,4 +1,105 @@
-// Placeholder: replaced by the element list.
-#include "kromats/procedures.h"
+// SELECT_STYLE: the editor of one style. It lists the elements of the style file that
+// STYLE_FILE_NAME names, shows the highlighted one in its colour and mono attributes,
+// lets the user pick new attributes with the colour picker and writes the file on Save.
+#include <cstdint>
 
-extern "C" void SELECT_STYLE() {}
+#include "element_list.h"
+#include "kromat03/element_list_screen.h"
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "runtime/program.h"
+#include "runtime/queues.h"
+#include "runtime/screens.h"
+
+namespace {
+
+enum Field { current_file = 1, element_list = 2, color_button = 3, mono_button = 4, cancel_button = 5,
+             save_button = 6 };
+
+kromats::ElementLine& element() { return kromats::data().SELECT_STYLE$MEMQUEUE.MEM; }
+
+std::span<std::uint8_t> element_record() {
+    auto& line = kromats::data().SELECT_STYLE$MEMQUEUE;
+    return {reinterpret_cast<std::uint8_t*>(&line), sizeof line};
+}
+
+// Lets the user pick a new value for one attribute of the highlighted element. On an
+// empty list there is no element to change, so the picker is not offered at all.
+void pick_attribute(std::uint8_t kromats::ElementLine::*attribute) {
+    rt::QueueControlBlock& queue = kromats::data().SELECT_STYLE$TCB$MEMQUEUE;
+    const int highlighted = rt::list_choice();
+    if (highlighted < 1) return;
+    rt::queue_get(queue, highlighted);
+    if (rt::error_code() != 0) return;
+    element().*attribute = std::uint8_t(CREATE_SCHEME(element().*attribute));
+    rt::queue_put(queue);
+    kromat03::paint_samples();
+}
+
+void leave(rt::ScreenHandle screen) {
+    rt::queue_free(kromats::data().SELECT_STYLE$TCB$MEMQUEUE);
+    rt::close_screen(screen);
+    rt::free_screen(screen);
+}
+
+}  // namespace
+
+extern "C" void SELECT_STYLE() {
+    kromats::ProgramData& d = kromats::data();
+    rt::QueueControlBlock& queue = d.SELECT_STYLE$TCB$MEMQUEUE;
+    rt::Text<40> description_copy = rt::Text<40>::blank_text();
+
+    rt::clear(element_record(), d.SELECT_STYLE$TYPE$MEMQUEUE.view());
+    rt::set_screen_state_word(1, 0);
+    rt::set_screen_state_word(2, 0);
+
+    const rt::ScreenHandle screen = rt::load_screen(kromat03::element_list_screen);
+    rt::bind_fields(screen, {d.STYLE_FILE_NAME, queue, element().DESCRIPTION, description_copy});
+
+    // The style file may still be open from an earlier call or from the record form,
+    // possibly under another name; closing it first makes the open below reach the
+    // file STYLE_FILE_NAME names now.
+    rt::ZORASCII(rt::fn::close, d.STY_FILE, {});
+    kromats::OPEN_FILE(rt::ZORASCII, d.STY_FILE);
+    kromat03::read_style_file();
+
+    rt::open_screen(screen);
+    rt::display_fields(0, 0);
+    rt::select_field(element_list);
+
+    element().DESCRIPTION.blank();
+    rt::queue_get(queue, 1);
+    description_copy = element().DESCRIPTION.view();
+    rt::display_fields(0, 0);
+    kromat03::paint_samples();
+
+    for (;;) {
+        rt::accept_event();
+        switch (rt::event_field()) {
+        case element_list:
+            rt::queue_get(queue, rt::list_choice());
+            description_copy = element().DESCRIPTION.view();
+            rt::display_fields(0, 0);
+            kromat03::paint_samples();
+            break;
+        case color_button:
+            pick_attribute(&kromats::ElementLine::COLOR);
+            break;
+        case mono_button:
+            pick_attribute(&kromats::ElementLine::MONO);
+            break;
+        case cancel_button:
+            leave(screen);
+            return;
+        case save_button:
+            kromat03::save_style_file();
+            leave(screen);
+            return;
+        default:
+            break;
+        }
+        rt::alert_keys(0, 0);
+    }
+}
