@@ -1,0 +1,394 @@
+// The indexed-file driver's storage (see catalog_format.h for the bytes).
+//
+// The data file is an append-only log and the only truth: every add, update and delete
+// appends one checksummed entry and syncs it (fdatasync) before it reports success, so an
+// acknowledged change is on disk and a crash can at worst leave one torn entry at the end,
+// which never counted and is cut off by the next writer. The key file is a checkpoint of
+// the key (sorted keys with the offsets of their records) that covers the data up to some
+// length; on open it is loaded whole (one read) and the few entries appended after it are
+// replayed, so opening costs no scan of the data. It is rewritten by rename on close, at
+// exit, after a rebuild and every `checkpoint_interval` changes. A key file that is
+// missing, damaged or does not match the data (stamp, covered length, checksum of the last
+// covered entry) gives err::key_file_invalid; rebuild() replays the whole data file.
+// In memory the key is a sorted array: positioning is a binary search, paging is stepping.
+#include "catalog_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <random>
+
+#include "runtime/errors.h"
+
+namespace rt::files::catalog {
+
+namespace {
+constexpr std::uint32_t checkpoint_interval = 4096;
+constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
+
+bool key_less(const KeySlot& s, const std::string& k) { return s.key < k; }
+
+std::uint64_t new_stamp() {
+    std::random_device device;
+    std::uint64_t stamp = (std::uint64_t(device()) << 32) ^ device();
+    return stamp ? stamp : 1;
+}
+
+// Applies one entry to a key held as a sorted array; false when the entry does not fit it.
+bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::vector<KeySlot>& slots) {
+    auto locate = [&](const std::string& key) {
+        return std::lower_bound(slots.begin(), slots.end(), key, key_less);
+    };
+    if (e.kind != Kind::add) {
+        auto it = locate(e.old_key);
+        if (it == slots.end() || it->key != e.old_key) return false;
+        slots.erase(it);
+    }
+    if (e.kind != Kind::remove) {
+        std::string key = record_key(l, e.record);
+        auto it = locate(key);
+        if (it != slots.end() && it->key == key) return false;
+        slots.insert(it, KeySlot{std::move(key), offset});
+    }
+    return true;
+}
+
+bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::map<std::string, std::uint64_t>& keys) {
+    if (e.kind != Kind::add) {
+        if (keys.erase(e.old_key) != 1) return false;
+    }
+    if (e.kind != Kind::remove) {
+        if (!keys.emplace(record_key(l, e.record), offset).second) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout) {
+    Header header{layout, new_stamp()};
+    KeyFile keys;
+    keys.stamp = header.stamp;
+    keys.covered_end = header_size;
+    keys.key_length = layout.key_length;
+    // The key file goes first: a crash before the data file exists leaves no catalog at all.
+    std::string temp;
+    Fd fd;
+    auto bytes = encode_key_file(keys);
+    if (auto code = write_temporary(key_file_name(name), bytes, temp, fd)) return code;
+    if (auto code = commit_replace(temp, key_file_name(name))) return code;
+    auto head = encode_header(header);
+    if (auto code = write_temporary(name, head, temp, fd)) return code;
+    return commit_new(temp, name);
+}
+
+std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, const ShareMode& mode) {
+    name_ = name;
+    mode_ = mode;
+    for (int attempt = 0;; ++attempt) {
+        fd_ = Fd(::open(name.c_str(), (mode.write ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+        if (!fd_.valid()) return code_for_errno(errno);
+        if (auto code = acquire_share(fd_.get(), mode)) {
+            fd_.reset();
+            return code;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd_.get(), &held) != 0) return code_for_errno(errno);
+        // A file replaced under this name meanwhile is opened again, so that the locks sit on the file the name holds.
+        if (::stat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            dev_ = held.st_dev;
+            ino_ = held.st_ino;
+            break;
+        }
+        if (attempt == 3) return err::file_in_use;
+    }
+
+    off_t size = 0;
+    if (auto code = file_size(fd_.get(), size)) return code;
+    std::vector<std::uint8_t> head(header_size);
+    std::size_t got = 0;
+    if (auto code = read_at(fd_.get(), head, 0, got)) return code;
+    auto header = decode_header(std::span(head).first(got));
+    if (!header || !(header->layout == layout)) {
+        fd_.reset();
+        return err::fatal_file_error;
+    }
+    header_ = *header;
+
+    std::uint16_t code = load_key_file(size);
+    if (code == err::key_file_invalid) {
+        keys_valid_ = false;
+        slots_.clear();
+        return code;
+    }
+    if (code) {
+        fd_.reset();
+        return code;
+    }
+    keys_valid_ = true;
+    return err::none;
+}
+
+std::uint16_t CatalogFile::load_key_file(off_t size) {
+    const Layout& l = header_.layout;
+    const off_t es = entry_size(l);
+    const bool whole_entries = (size - header_size) % es == 0;
+    Fd key_fd(::open(key_file_name(name_).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!key_fd.valid()) return errno == ENOENT ? err::key_file_invalid : code_for_errno(errno);
+    std::string bytes;
+    if (auto code = read_whole(key_fd.get(), bytes)) return code;
+    auto keys = decode_key_file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!keys || keys->stamp != header_.stamp || keys->key_length != l.key_length) return err::key_file_invalid;
+    const off_t covered = off_t(keys->covered_end);
+    if (covered < off_t(header_size) || (covered - header_size) % es != 0) return err::key_file_invalid;
+    // Data that ends inside an entry the key file knows was acknowledged and is now lost.
+    if (covered > size) return whole_entries ? err::key_file_invalid : err::fatal_file_error;
+    if (covered > off_t(header_size)) {
+        std::vector<std::uint8_t> last(static_cast<std::size_t>(es));
+        std::size_t got = 0;
+        if (auto code = read_at(fd_.get(), last, covered - es, got)) return code;
+        if (got != last.size()) return err::key_file_invalid;
+        if (!decode_entry(header_, last)) return err::fatal_file_error;
+        if (entry_checksum(last) != keys->last_checksum) return err::key_file_invalid;
+    }
+    for (const KeySlot& s : keys->slots) {
+        if (off_t(s.offset) < off_t(header_size) || off_t(s.offset) >= covered ||
+            (off_t(s.offset) - header_size) % es != 0)
+            return err::key_file_invalid;
+    }
+    slots_ = std::move(keys->slots);
+    last_checksum_ = keys->last_checksum;
+    ScanResult tail = scan(covered, size, slots_, false);
+    if (tail.code) return tail.code;
+    data_end_ = tail.valid_end;
+    unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
+    if (tail.torn && mode_.write) {
+        // The last append never finished: it was not acknowledged, so it goes.
+        if (::ftruncate(fd_.get(), data_end_) != 0) return code_for_errno(errno);
+        if (auto code = sync_data(fd_.get())) return code;
+    }
+    return err::none;
+}
+
+CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, std::vector<KeySlot>& slots, bool strict) {
+    const Layout& l = header_.layout;
+    const off_t es = entry_size(l);
+    ScanResult result;
+    result.valid_end = from;
+    const bool use_map = (size - from) / es > small_tail;
+    std::map<std::string, std::uint64_t> keys;
+    if (use_map) {
+        for (auto& s : slots) keys.emplace_hint(keys.end(), std::move(s.key), s.offset);
+    }
+    const std::uint16_t misfit = strict ? err::fatal_file_error : err::key_file_invalid;
+    std::vector<std::uint8_t> chunk;
+    const off_t per_chunk = std::max<off_t>(1, (1 << 20) / es);
+    off_t at = from;
+    while (at < size) {
+        off_t entries = std::min<off_t>(per_chunk, (size - at + es - 1) / es);
+        chunk.resize(std::size_t(entries * es));
+        std::size_t got = 0;
+        if (auto code = read_at(fd_.get(), chunk, at, got)) {
+            result.code = code;
+            return result;
+        }
+        std::size_t pos = 0;
+        for (; pos < got; pos += std::size_t(es), at += es) {
+            std::span<const std::uint8_t> bytes(chunk.data() + pos, std::min<std::size_t>(std::size_t(es), got - pos));
+            auto entry = decode_entry(header_, bytes);
+            if (!entry) {
+                if (at + es >= size) {
+                    result.torn = true;  // only the last entry may be unfinished
+                    size = at;
+                    break;
+                }
+                result.code = err::fatal_file_error;
+                return result;
+            }
+            bool fits = use_map ? apply(l, *entry, std::uint64_t(at), keys) : apply(l, *entry, std::uint64_t(at), slots);
+            if (!fits) {
+                result.code = misfit;
+                return result;
+            }
+            last_checksum_ = entry_checksum(bytes);
+            result.valid_end = at + es;
+        }
+        if (got < chunk.size() || result.torn) break;
+    }
+    if (use_map) {
+        slots.clear();
+        slots.reserve(keys.size());
+        for (auto& [key, offset] : keys) slots.push_back(KeySlot{key, offset});
+    }
+    return result;
+}
+
+std::uint16_t CatalogFile::rebuild() {
+    if (!fd_.valid()) return err::not_open;
+    if (!mode_.write) return err::access_denied;
+    off_t size = 0;
+    if (auto code = file_size(fd_.get(), size)) return code;
+    if (size < off_t(header_size)) return err::fatal_file_error;
+    std::vector<KeySlot> slots;
+    last_checksum_ = 0;
+    ScanResult all = scan(header_size, size, slots, true);
+    if (all.code) return all.code;
+    if (all.torn) {
+        if (::ftruncate(fd_.get(), all.valid_end) != 0) return code_for_errno(errno);
+        if (auto code = sync_data(fd_.get())) return code;
+    }
+    slots_ = std::move(slots);
+    data_end_ = all.valid_end;
+    current_.reset();
+    keys_valid_ = true;
+    unsaved_entries_ = 1;  // force the key file out
+    return checkpoint();
+}
+
+std::uint16_t CatalogFile::checkpoint() {
+    if (!fd_.valid() || !keys_valid_ || !mode_.write || unsaved_entries_ == 0) return err::none;
+    KeyFile keys;
+    keys.stamp = header_.stamp;
+    keys.covered_end = std::uint64_t(data_end_);
+    keys.last_checksum = data_end_ > off_t(header_size) ? last_checksum_ : 0;
+    keys.key_length = header_.layout.key_length;
+    keys.slots = slots_;
+    std::string temp;
+    Fd fd;
+    if (auto code = write_temporary(key_file_name(name_), encode_key_file(keys), temp, fd)) return code;
+    if (auto code = commit_replace(temp, key_file_name(name_))) return code;
+    unsaved_entries_ = 0;
+    return err::none;
+}
+
+std::uint16_t CatalogFile::close() {
+    std::uint16_t code = checkpoint();
+    if (fd_.valid()) release_share(fd_.get());
+    fd_.reset();
+    slots_.clear();
+    current_.reset();
+    return code;
+}
+
+std::uint16_t CatalogFile::refresh() {
+    if (mode_.write || !keys_valid_) return err::none;  // no one else writes while this file may
+    off_t size = 0;
+    if (auto code = file_size(fd_.get(), size)) return code;
+    if (size <= data_end_) return err::none;
+    ScanResult tail = scan(data_end_, size, slots_, true);
+    if (tail.code) return tail.code;
+    data_end_ = tail.valid_end;
+    return err::none;
+}
+
+std::vector<KeySlot>::const_iterator CatalogFile::find(const std::string& key) const {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), key, key_less);
+    return it != slots_.end() && it->key == key ? it : slots_.end();
+}
+
+bool CatalogFile::contains(std::span<const std::uint8_t> record) const {
+    return find(record_key(header_.layout, record)) != slots_.end();
+}
+
+std::optional<std::size_t> CatalogFile::current_position() const {
+    if (!current_) return std::nullopt;
+    auto it = find(*current_);
+    if (it == slots_.end()) return std::nullopt;
+    return std::size_t(it - slots_.begin());
+}
+
+std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
+    if (!mode_.write) return err::access_denied;
+    auto bytes = encode_entry(header_, entry);
+    std::uint16_t code = write_at(fd_.get(), bytes, data_end_);
+    if (!code) code = sync_data(fd_.get());
+    if (code) {
+        // Leave the log as it was; if even that fails the next open cuts the torn end.
+        if (::ftruncate(fd_.get(), data_end_) == 0) sync_data(fd_.get());
+        return code;
+    }
+    offset = std::uint64_t(data_end_);
+    data_end_ += off_t(bytes.size());
+    last_checksum_ = entry_checksum(bytes);
+    if (++unsaved_entries_ >= checkpoint_interval) checkpoint();
+    return err::none;
+}
+
+std::uint16_t CatalogFile::add(std::span<const std::uint8_t> record) {
+    std::string key = record_key(header_.layout, record);
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), key, key_less);
+    if (it != slots_.end() && it->key == key) return err::duplicate_key;
+    std::size_t index = std::size_t(it - slots_.begin());
+    std::uint64_t offset = 0;
+    if (auto code = append(Entry{Kind::add, {}, {record.begin(), record.end()}}, offset)) return code;
+    slots_.insert(slots_.begin() + std::ptrdiff_t(index), KeySlot{key, offset});
+    current_ = key;
+    return err::none;
+}
+
+std::uint16_t CatalogFile::update(std::span<const std::uint8_t> record) {
+    if (!current_ || find(*current_) == slots_.end()) return err::no_record;
+    std::string key = record_key(header_.layout, record);
+    if (key != *current_ && find(key) != slots_.end()) return err::duplicate_key;
+    std::uint64_t offset = 0;
+    if (auto code = append(Entry{Kind::replace, *current_, {record.begin(), record.end()}}, offset)) return code;
+    auto old = std::lower_bound(slots_.begin(), slots_.end(), *current_, key_less);
+    slots_.erase(old);
+    auto at = std::lower_bound(slots_.begin(), slots_.end(), key, key_less);
+    slots_.insert(at, KeySlot{key, offset});
+    current_ = key;
+    return err::none;
+}
+
+std::uint16_t CatalogFile::remove() {
+    if (!current_ || find(*current_) == slots_.end()) return err::no_record;
+    std::uint64_t offset = 0;
+    if (auto code = append(Entry{Kind::remove, *current_, {}}, offset)) return code;
+    slots_.erase(std::lower_bound(slots_.begin(), slots_.end(), *current_, key_less));
+    current_.reset();
+    return err::none;
+}
+
+std::uint16_t CatalogFile::read_record(std::uint64_t offset, std::span<std::uint8_t> record) {
+    std::vector<std::uint8_t> bytes(entry_size(header_.layout));
+    std::size_t got = 0;
+    if (auto code = read_at(fd_.get(), bytes, off_t(offset), got)) return code;
+    auto entry = decode_entry(header_, std::span(bytes).first(got));
+    if (!entry || entry->record.size() != header_.layout.record_length) return err::fatal_file_error;
+    std::copy_n(entry->record.begin(), std::min(record.size(), entry->record.size()), record.begin());
+    return err::none;
+}
+
+std::uint16_t CatalogFile::read(Seek how, std::span<std::uint8_t> record) {
+    auto it = slots_.cend();
+    switch (how) {
+    case Seek::first:
+        it = slots_.cbegin();
+        break;
+    case Seek::last:
+        if (!slots_.empty()) it = slots_.cend() - 1;
+        break;
+    case Seek::next:
+        if (current_) it = std::upper_bound(slots_.cbegin(), slots_.cend(), *current_,
+                                            [](const std::string& k, const KeySlot& s) { return k < s.key; });
+        break;
+    case Seek::previous:
+        if (current_) {
+            auto at = std::lower_bound(slots_.cbegin(), slots_.cend(), *current_, key_less);
+            if (at != slots_.cbegin()) it = at - 1;
+        }
+        break;
+    case Seek::at_or_after:
+        it = std::lower_bound(slots_.cbegin(), slots_.cend(), record_key(header_.layout, record), key_less);
+        break;
+    }
+    if (it == slots_.cend()) return err::no_record;
+    if (auto code = read_record(it->offset, record)) return code;
+    current_ = it->key;
+    return err::none;
+}
+
+}  // namespace rt::files::catalog

@@ -1,0 +1,157 @@
+#include "catalog_format.h"
+
+#include <cstring>
+
+#include "checksum.h"
+
+namespace rt::files::catalog {
+
+namespace {
+constexpr char data_magic[8] = {'K', 'R', 'M', 'C', 'A', 'T', 0, 1};
+constexpr char key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 1};
+constexpr std::uint32_t entry_tag = 0x314E454B;
+constexpr std::uint32_t version = 1;
+
+void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = std::uint8_t(v >> (8 * i));
+}
+void put64(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out[at + i] = std::uint8_t(v >> (8 * i));
+}
+std::uint32_t get32(std::span<const std::uint8_t> in, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(in[at + i]) << (8 * i);
+    return v;
+}
+std::uint64_t get64(std::span<const std::uint8_t> in, std::size_t at) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= std::uint64_t(in[at + i]) << (8 * i);
+    return v;
+}
+std::uint32_t stamp_seed(std::uint64_t stamp) { return std::uint32_t(stamp ^ (stamp >> 32)); }
+}  // namespace
+
+std::vector<std::uint8_t> encode_header(const Header& h) {
+    std::vector<std::uint8_t> out(header_size, 0);
+    std::memcpy(out.data(), data_magic, 8);
+    put32(out, 8, version);
+    put32(out, 12, h.layout.record_length);
+    put32(out, 16, h.layout.key_position);
+    put32(out, 20, h.layout.key_length);
+    put64(out, 24, h.stamp);
+    put32(out, 60, crc32(std::span(out).first(60)));
+    return out;
+}
+
+std::optional<Header> decode_header(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < header_size || std::memcmp(bytes.data(), data_magic, 8) != 0) return std::nullopt;
+    if (get32(bytes, 60) != crc32(bytes.first(60)) || get32(bytes, 8) != version) return std::nullopt;
+    Header h;
+    h.layout = {get32(bytes, 12), get32(bytes, 16), get32(bytes, 20)};
+    h.stamp = get64(bytes, 24);
+    const Layout& l = h.layout;
+    if (l.record_length == 0 || l.key_length == 0 || l.key_position + l.key_length > l.record_length ||
+        l.record_length > 0xFFFF)
+        return std::nullopt;
+    return h;
+}
+
+std::vector<std::uint8_t> encode_entry(const Header& h, const Entry& e) {
+    const Layout& l = h.layout;
+    std::vector<std::uint8_t> out(entry_size(l), 0);
+    put32(out, 0, entry_tag);
+    out[4] = std::uint8_t(e.kind);
+    std::memcpy(out.data() + 8, e.old_key.data(), std::min<std::size_t>(e.old_key.size(), l.key_length));
+    std::memcpy(out.data() + 8 + l.key_length, e.record.data(),
+                std::min<std::size_t>(e.record.size(), l.record_length));
+    put32(out, out.size() - 4, crc32(std::span(out).first(out.size() - 4), stamp_seed(h.stamp)));
+    return out;
+}
+
+std::uint32_t entry_checksum(std::span<const std::uint8_t> bytes) { return get32(bytes, bytes.size() - 4); }
+
+std::optional<Entry> decode_entry(const Header& h, std::span<const std::uint8_t> bytes) {
+    const Layout& l = h.layout;
+    if (bytes.size() != entry_size(l) || get32(bytes, 0) != entry_tag) return std::nullopt;
+    if (entry_checksum(bytes) != crc32(bytes.first(bytes.size() - 4), stamp_seed(h.stamp))) return std::nullopt;
+    Entry e;
+    e.kind = Kind(bytes[4]);
+    auto old_key = bytes.subspan(8, l.key_length);
+    auto record = bytes.subspan(8 + l.key_length, l.record_length);
+    switch (e.kind) {
+    case Kind::add:
+        e.record.assign(record.begin(), record.end());
+        break;
+    case Kind::remove:
+        e.old_key.assign(old_key.begin(), old_key.end());
+        break;
+    case Kind::replace:
+        e.old_key.assign(old_key.begin(), old_key.end());
+        e.record.assign(record.begin(), record.end());
+        break;
+    default:
+        return std::nullopt;
+    }
+    return e;
+}
+
+std::string normalise_key(std::span<const std::uint8_t> field) {
+    std::string key(field.begin(), field.end());
+    std::size_t end = key.size();
+    while (end > 0 && (key[end - 1] == ' ' || key[end - 1] == 0)) --end;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (i >= end) key[i] = ' ';
+        else if (key[i] >= 'a' && key[i] <= 'z') key[i] = char(key[i] - 'a' + 'A');
+    }
+    return key;
+}
+
+std::string record_key(const Layout& l, std::span<const std::uint8_t> record) {
+    return normalise_key(record.subspan(l.key_position, l.key_length));
+}
+
+std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
+    const std::size_t slot_size = k.key_length + 8;
+    std::vector<std::uint8_t> out(40 + k.slots.size() * slot_size + 4, 0);
+    std::memcpy(out.data(), key_magic, 8);
+    put64(out, 8, k.stamp);
+    put64(out, 16, k.covered_end);
+    put32(out, 24, k.last_checksum);
+    put32(out, 28, std::uint32_t(k.slots.size()));
+    put32(out, 32, k.key_length);
+    std::size_t at = 40;
+    for (const KeySlot& s : k.slots) {
+        std::memcpy(out.data() + at, s.key.data(), std::min<std::size_t>(s.key.size(), k.key_length));
+        put64(out, at + k.key_length, s.offset);
+        at += slot_size;
+    }
+    put32(out, at, crc32(std::span(out).first(at)));
+    return out;
+}
+
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
+    KeyFile k;
+    k.stamp = get64(bytes, 8);
+    k.covered_end = get64(bytes, 16);
+    k.last_checksum = get32(bytes, 24);
+    std::uint64_t count = get32(bytes, 28);
+    k.key_length = get32(bytes, 32);
+    const std::uint64_t slot_size = std::uint64_t(k.key_length) + 8;
+    if (k.key_length == 0 || 40 + count * slot_size + 4 != bytes.size()) return std::nullopt;
+    std::size_t end = bytes.size() - 4;
+    if (get32(bytes, end) != crc32(bytes.first(end))) return std::nullopt;
+    k.slots.resize(count);
+    std::size_t at = 40;
+    for (KeySlot& s : k.slots) {
+        s.key.assign(reinterpret_cast<const char*>(bytes.data() + at), k.key_length);
+        s.offset = get64(bytes, at + k.key_length);
+        at += slot_size;
+    }
+    for (std::size_t i = 1; i < k.slots.size(); ++i) {
+        if (!(k.slots[i - 1].key < k.slots[i].key)) return std::nullopt;  // must be strictly sorted
+    }
+    return k;
+}
+
+}  // namespace rt::files::catalog

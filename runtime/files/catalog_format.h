@@ -1,0 +1,75 @@
+#pragma once
+// On-disk layout of an indexed file: a data file that holds the truth as an append-only
+// log of fixed-size entries, and a key file that is a checkpoint of the sorted key.
+//
+// Data file: a 64-byte header (magic, version, record length, key position and length, a
+// random stamp, CRC), then entries of 12 + key length + record length bytes:
+//   tag u32 | kind u8 | 3 zero bytes | old key | record | CRC u32 (seeded with the stamp).
+// Kinds: add (record), remove (old key), replace (old key's record by record).
+//
+// Key file: magic, the data file's stamp, the data length it covers, the CRC of the last
+// entry it covers, the number of keys and the key length, then the sorted normalised keys
+// each with the offset of the entry holding that record, then a CRC of all of it. It is
+// written whole to a temporary file and renamed into place.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rt::files::catalog {
+
+inline constexpr std::uint32_t header_size = 64;
+
+struct Layout {
+    std::uint32_t record_length = 0;
+    std::uint32_t key_position = 0;
+    std::uint32_t key_length = 0;
+    friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+struct Header {
+    Layout layout;
+    std::uint64_t stamp = 0;
+};
+
+std::vector<std::uint8_t> encode_header(const Header& h);
+std::optional<Header> decode_header(std::span<const std::uint8_t> bytes);
+
+enum class Kind : std::uint8_t { add = 1, remove = 2, replace = 3 };
+
+inline std::uint32_t entry_size(const Layout& l) { return 12 + l.key_length + l.record_length; }
+
+struct Entry {
+    Kind kind = Kind::add;
+    std::string old_key;                // normalised; empty for add
+    std::vector<std::uint8_t> record;   // empty for remove
+};
+
+std::vector<std::uint8_t> encode_entry(const Header& h, const Entry& e);
+// Empty when the bytes are not a sound entry of this file.
+std::optional<Entry> decode_entry(const Header& h, std::span<const std::uint8_t> bytes);
+std::uint32_t entry_checksum(std::span<const std::uint8_t> bytes);  // the CRC an entry carries
+
+// The key value as the key compares it: ASCII letters in capitals, trailing blanks and
+// zero bytes as blanks, always `length` bytes.
+std::string normalise_key(std::span<const std::uint8_t> field);
+std::string record_key(const Layout& l, std::span<const std::uint8_t> record);
+
+struct KeySlot {
+    std::string key;
+    std::uint64_t offset = 0;
+};
+
+struct KeyFile {
+    std::uint64_t stamp = 0;
+    std::uint64_t covered_end = 0;
+    std::uint32_t last_checksum = 0;
+    std::uint32_t key_length = 0;
+    std::vector<KeySlot> slots;
+};
+
+std::vector<std::uint8_t> encode_key_file(const KeyFile& k);
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes);
+
+}  // namespace rt::files::catalog

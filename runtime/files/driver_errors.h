@@ -1,0 +1,14 @@
+#pragma once
+// Error reporting shared by the drivers: every code a driver sets goes out with its text
+// and, where a file was involved, the file's name.
+#include <cstdint>
+#include <string_view>
+
+namespace rt::files {
+
+std::string_view driver_error_text(std::uint16_t code);
+
+// Sets the runtime's error state for `code` (0 clears it); returns code.
+std::uint16_t report(std::uint16_t code, std::string_view file = {});
+
+}  // namespace rt::files

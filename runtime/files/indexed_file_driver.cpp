@@ -1,0 +1,181 @@
+// ZORRTM21: the indexed-file driver (the catalog). The storage and its guarantees are
+// described in catalog_file.cpp; this file maps the driver functions onto it.
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "catalog_file.h"
+#include "control_block_access.h"
+#include "driver_errors.h"
+#include "file_names.h"
+#include "handle_table.h"
+#include "open_files.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+using files::catalog::CatalogFile;
+using files::catalog::Layout;
+
+files::HandleTable<CatalogFile>& table() {
+    static files::HandleTable<CatalogFile> instance(0x4943);
+    return instance;
+}
+
+std::optional<Layout> layout_of(const FileControlBlock& fcb) {
+    auto key = files::first_key_field(fcb);
+    if (!key || fcb.record_length.get() == 0 || fcb.record.address().is_null()) return std::nullopt;
+    return Layout{fcb.record_length.get(), key->position, key->length};
+}
+
+std::uint16_t fail(std::uint16_t code, const FileControlBlock& fcb) {
+    return files::report(code, files::fcb_file_name(fcb));
+}
+
+DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
+    std::string name = files::fcb_file_name(fcb);
+    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    auto mode = files::decode_open_mode(mode_bits);
+    if (!mode) return files::report(err::invalid_access, name), DriverResult{};
+    std::string existing = files::find_existing(name);
+    if (CatalogFile* open_file = table().find(fcb)) {
+        struct stat st {};
+        bool same = !existing.empty() && ::stat(existing.c_str(), &st) == 0 && open_file->is_file(st.st_dev, st.st_ino);
+        if (same && open_file->keys_valid()) return files::report(err::already_open, name), DriverResult{};
+        // Open on another file (or only half open after a key failure): start again on the name it holds now.
+        open_file->close();
+        table().erase(fcb);
+    }
+    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
+    auto layout = layout_of(fcb);
+    if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
+    auto file = std::make_unique<CatalogFile>();
+    std::uint16_t code = file->open(existing, *layout, *mode);
+    if (code == err::none || code == err::key_file_invalid) {
+        table().insert(fcb, std::move(file));
+        files::ensure_shutdown_hook();
+    }
+    files::report(code, name);
+    return {};
+}
+
+DriverResult create(FileControlBlock& fcb) {
+    std::string name = files::fcb_file_name(fcb);
+    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    auto layout = layout_of(fcb);
+    if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
+    if (!files::find_existing(name).empty()) return files::report(err::file_exists, name), DriverResult{};
+    files::report(CatalogFile::create(name, *layout), name);
+    return {};
+}
+
+// The open file of the block, ready for record work; null after reporting why not.
+CatalogFile* usable(FileControlBlock& fcb) {
+    CatalogFile* file = table().find(fcb);
+    if (!file) {
+        fail(err::not_open, fcb);
+        return nullptr;
+    }
+    if (!file->keys_valid()) {
+        fail(err::key_file_invalid, fcb);
+        return nullptr;
+    }
+    if (auto code = file->refresh()) {
+        fail(code, fcb);
+        return nullptr;
+    }
+    return file;
+}
+
+DriverResult read_along_key(FileControlBlock& fcb, CatalogFile::Seek how) {
+    if (CatalogFile* file = usable(fcb)) fail(file->read(how, files::fcb_record(fcb)), fcb);
+    return {};
+}
+}  // namespace
+
+namespace files {
+void commit_catalogs() {
+    table().for_each([](CatalogFile& file) { file.checkpoint(); });
+}
+}  // namespace files
+
+DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
+    switch (function) {
+    case fn::open:
+        return open(fcb, extra.number);
+    case fn::create:
+        return create(fcb);
+    case fn::file_name:
+        return {0, files::fcb_file_name(fcb)};
+    case fn::close: {
+        CatalogFile* file = table().find(fcb);
+        if (!file) return fail(err::not_open, fcb), DriverResult{};
+        std::uint16_t code = file->close();
+        table().erase(fcb);
+        fail(code, fcb);
+        return {};
+    }
+    case fn::rebuild_keys: {
+        CatalogFile* file = table().find(fcb);
+        if (!file) return fail(err::not_open, fcb), DriverResult{};
+        // The rebuild rewrites only the key file from the data; it still needs the file
+        // to itself as far as writers go, which every mode with write access and deny-write gives.
+        if (!file->mode().write || !file->mode().deny_write) return fail(err::file_in_use, fcb), DriverResult{};
+        fail(file->rebuild(), fcb);
+        return {};
+    }
+    case fn::record_count: {
+        CatalogFile* file = usable(fcb);
+        if (!file) return {};
+        fail(err::none, fcb);
+        return {file->count(), {}};
+    }
+    case fn::key_position: {
+        CatalogFile* file = usable(fcb);
+        if (!file) return {};
+        fail(err::none, fcb);
+        auto position = file->current_position();
+        return {0, position ? number_text(std::int32_t(*position + 1)) : std::string()};
+    }
+    case fn::duplicate_check: {
+        CatalogFile* file = usable(fcb);
+        if (!file) return {};
+        fail(err::none, fcb);
+        return {file->contains(files::fcb_record(fcb)) ? 1u : 0u, {}};
+    }
+    case fn::add_record:
+        if (CatalogFile* file = usable(fcb)) fail(file->add(files::fcb_record(fcb)), fcb);
+        return {};
+    case fn::update_record:
+        if (CatalogFile* file = usable(fcb)) fail(file->update(files::fcb_record(fcb)), fcb);
+        return {};
+    case fn::delete_record:
+        if (CatalogFile* file = usable(fcb)) fail(file->remove(), fcb);
+        return {};
+    case fn::function16:
+        // Ends an abandoned edit: the record being edited is no longer the current one.
+        if (CatalogFile* file = usable(fcb)) {
+            file->forget_current();
+            fail(err::none, fcb);
+        }
+        return {};
+    case fn::key_first:
+        return read_along_key(fcb, CatalogFile::Seek::first);
+    case fn::key_last:
+        return read_along_key(fcb, CatalogFile::Seek::last);
+    case fn::key_next:
+        return read_along_key(fcb, CatalogFile::Seek::next);
+    case fn::key_previous:
+        return read_along_key(fcb, CatalogFile::Seek::previous);
+    case fn::key_seek:
+        return read_along_key(fcb, CatalogFile::Seek::at_or_after);
+    default:
+        fail(err::invalid_access, fcb);
+        return {};
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,136 @@
+#include "os_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "runtime/errors.h"
+
+namespace rt::files {
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+void Fd::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::uint16_t code_for_errno(int error) {
+    switch (error) {
+    case 0: return err::none;
+    case ENOENT: return err::file_not_found;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return err::access_denied;
+    case ENOSPC: case EDQUOT: case EFBIG: return err::disk_full;
+    case EEXIST: return err::file_exists;
+    case EAGAIN: return err::file_in_use;
+    case ENAMETOOLONG: return err::invalid_name;
+    default: return err::io_error;
+    }
+}
+
+std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got) {
+    got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::pread(fd, out.data() + got, out.size() - got, offset + off_t(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return code_for_errno(errno);
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    return err::none;
+}
+
+std::uint16_t write_at(int fd, std::span<const std::uint8_t> data, off_t offset) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, offset + off_t(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return code_for_errno(errno);
+        }
+        done += std::size_t(n);
+    }
+    return err::none;
+}
+
+std::uint16_t sync_data(int fd) {
+    while (::fdatasync(fd) != 0) {
+        if (errno != EINTR) return code_for_errno(errno);
+    }
+    return err::none;
+}
+
+std::uint16_t sync_directory() {
+    Fd dir(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return code_for_errno(errno);
+    while (::fsync(dir.get()) != 0) {
+        if (errno != EINTR) return code_for_errno(errno);
+    }
+    return err::none;
+}
+
+std::uint16_t file_size(int fd, off_t& size) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return code_for_errno(errno);
+    size = st.st_size;
+    return err::none;
+}
+
+std::uint16_t read_whole(int fd, std::string& out) {
+    off_t size = 0;
+    if (auto code = file_size(fd, size)) return code;
+    out.assign(std::size_t(size), '\0');
+    std::size_t got = 0;
+    auto code = read_at(fd, {reinterpret_cast<std::uint8_t*>(out.data()), out.size()}, 0, got);
+    out.resize(got);
+    return code;
+}
+
+std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,
+                              std::string& temp_name, Fd& fd) {
+    std::string pattern = "." + final_name + ".XXXXXX";
+    int raw = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (raw < 0) return code_for_errno(errno);
+    Fd file(raw);
+    ::fchmod(file.get(), 0644);
+    auto code = write_at(file.get(), content, 0);
+    if (!code) code = sync_data(file.get());
+    if (code) {
+        ::unlink(pattern.c_str());
+        return code;
+    }
+    temp_name = pattern;
+    fd = std::move(file);
+    return err::none;
+}
+
+std::uint16_t commit_replace(const std::string& temp_name, const std::string& final_name) {
+    if (::rename(temp_name.c_str(), final_name.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp_name.c_str());
+        return code_for_errno(error);
+    }
+    return sync_directory();
+}
+
+std::uint16_t commit_new(const std::string& temp_name, const std::string& final_name) {
+    // link() refuses an existing name, so a file that appeared meanwhile is never replaced.
+    int result = ::link(temp_name.c_str(), final_name.c_str());
+    int error = errno;
+    ::unlink(temp_name.c_str());
+    if (result != 0) return code_for_errno(error);
+    return sync_directory();
+}
+
+}  // namespace rt::files

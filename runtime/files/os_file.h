@@ -1,0 +1,52 @@
+#pragma once
+// Thin wrappers over the file system calls the drivers need: whole reads and writes that
+// retry short transfers, durable renames, and the mapping of errno to the runtime's codes.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace rt::files {
+
+// Owns one file descriptor.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() { int fd = fd_; fd_ = -1; return fd; }
+    void reset();
+
+private:
+    int fd_ = -1;
+};
+
+// The runtime error code for an errno value.
+std::uint16_t code_for_errno(int error);
+
+// Each returns 0 or the runtime error code of the failure (errno is consumed here).
+std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got);
+std::uint16_t write_at(int fd, std::span<const std::uint8_t> data, off_t offset);
+std::uint16_t sync_data(int fd);
+std::uint16_t sync_directory();   // the current directory, after a create, rename or unlink
+std::uint16_t file_size(int fd, off_t& size);
+std::uint16_t read_whole(int fd, std::string& out);
+
+// Writes `content` to a fresh hidden temporary file beside `final_name`, synced.
+// On success `temp_name` names it and `fd` holds it open for reading and writing.
+std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,
+                              std::string& temp_name, Fd& fd);
+// Gives the synced temporary file its final name, replacing any file there, and syncs the directory.
+std::uint16_t commit_replace(const std::string& temp_name, const std::string& final_name);
+// Gives the synced temporary file its final name only if that name is free (0x50 otherwise).
+std::uint16_t commit_new(const std::string& temp_name, const std::string& final_name);
+
+}  // namespace rt::files

@@ -1,0 +1,20 @@
+#include "open_files.h"
+#include "runtime/program.h"
+
+namespace rt::files {
+
+namespace {
+void commit_all() {
+    commit_text_files();
+    commit_catalogs();
+}
+}  // namespace
+
+void ensure_shutdown_hook() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    add_shutdown_hook(&commit_all);
+}
+
+}  // namespace rt::files

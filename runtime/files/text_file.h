@@ -1,0 +1,57 @@
+#pragma once
+// One open text file: lines as records, appends, and the rewrite that empty-file starts.
+//
+// A rewrite never touches the file itself: the new lines go to a hidden temporary file
+// beside it, which already carries this open's share locks, and commit() syncs it and
+// renames it over the old file (then syncs the directory). Until then the old content is
+// intact; after a crash the name holds either the old or the new content, never a part.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "os_file.h"
+#include "share_lock.h"
+
+namespace rt::files::text {
+
+// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes.
+std::vector<std::string> split_lines(std::string_view content, std::size_t width);
+
+class TextFile {
+public:
+    std::uint16_t open(const std::string& name, const ShareMode& mode);
+    std::uint16_t close();   // commits a pending rewrite first
+    std::uint16_t commit();  // the pending rewrite, if any
+
+    bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
+    const std::string& name() const { return name_; }
+
+    std::uint16_t start_reading(std::size_t width);
+    // End of file for reading; reading starts at the first line if it has not started.
+    std::uint16_t at_end(std::size_t width, bool& end);
+    std::uint16_t read_next(std::span<std::uint8_t> record);
+    std::uint16_t append(std::span<const std::uint8_t> record);
+    std::uint16_t empty();
+
+private:
+    std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
+
+    Fd fd_;
+    std::string name_;
+    ShareMode mode_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    bool read_started_ = false;
+    std::size_t width_ = 80;
+    // The pending rewrite.
+    Fd temp_fd_;
+    std::string temp_name_;
+    off_t temp_end_ = 0;
+};
+
+}  // namespace rt::files::text

@@ -1,0 +1,190 @@
+// ZORASCII: the text-file driver (style files). One record per line; see text_file.h for
+// how appends and rewrites reach the disk.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "control_block_access.h"
+#include "driver_errors.h"
+#include "file_names.h"
+#include "handle_table.h"
+#include "open_files.h"
+#include "os_file.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "text_file.h"
+
+namespace rt {
+
+namespace {
+using files::text::TextFile;
+
+files::HandleTable<TextFile>& table() {
+    static files::HandleTable<TextFile> instance(0x5854);
+    return instance;
+}
+
+bool stat_of(const std::string& name, struct stat& st) { return !name.empty() && ::stat(name.c_str(), &st) == 0; }
+
+std::uint16_t fail(std::uint16_t code, const std::string& name) { return files::report(code, name); }
+
+DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
+    files::commit_text_files();  // a rewrite still pending is committed on the next open
+    std::string name = files::fcb_file_name(fcb);
+    if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
+    auto mode = files::decode_open_mode(mode_bits);
+    if (!mode) return fail(err::invalid_access, name), DriverResult{};
+    std::string existing = files::find_existing(name);
+    if (TextFile* open_file = table().find(fcb)) {
+        struct stat st {};
+        if (stat_of(existing, st) && open_file->is_file(st.st_dev, st.st_ino)) {
+            return fail(err::already_open, name), DriverResult{};
+        }
+        // The name now holds another file: the old one is closed so reads and writes reach the new one.
+        open_file->close();
+        table().erase(fcb);
+    }
+    if (existing.empty()) return fail(err::file_not_found, name), DriverResult{};
+    auto file = std::make_unique<TextFile>();
+    std::uint16_t code = file->open(existing, *mode);
+    if (code == err::none) {
+        table().insert(fcb, std::move(file));
+        files::ensure_shutdown_hook();
+    }
+    fail(code, name);
+    return {};
+}
+
+DriverResult create(FileControlBlock& fcb) {
+    std::string name = files::fcb_file_name(fcb);
+    if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
+    if (!files::find_existing(name).empty()) return fail(err::file_exists, name), DriverResult{};
+    files::Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd.valid()) return fail(files::code_for_errno(errno), name), DriverResult{};
+    fail(files::sync_directory(), name);
+    return {};
+}
+
+DriverResult remove_file(FileControlBlock& fcb) {
+    files::commit_text_files();
+    std::string name = files::fcb_file_name(fcb);
+    if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
+    if (TextFile* open_file = table().find(fcb)) {
+        open_file->close();
+        table().erase(fcb);
+    }
+    std::string existing = files::find_existing(name);
+    if (existing.empty()) return fail(err::file_not_found, name), DriverResult{};
+    {
+        // A file another open holds is not pulled away from under it.
+        files::Fd probe(::open(existing.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!probe.valid()) return fail(files::code_for_errno(errno), name), DriverResult{};
+        if (files::held_by_others(probe.get())) return fail(err::file_in_use, name), DriverResult{};
+    }
+    if (::unlink(existing.c_str()) != 0) return fail(files::code_for_errno(errno), name), DriverResult{};
+    fail(files::sync_directory(), name);
+    return {};
+}
+
+DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
+    files::commit_text_files();
+    std::string source = files::fcb_file_name(fcb);
+    std::string target = files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
+    if (!files::allowed_name(source)) return fail(err::invalid_name, source), DriverResult{};
+    if (!files::allowed_name(target)) return fail(err::invalid_name, target), DriverResult{};
+    std::string existing_source = files::find_existing(source);
+    if (existing_source.empty()) return fail(err::file_not_found, source), DriverResult{};
+    // An existing target is kept as it is: it may be another style's file, or the copy
+    // made a moment ago under the same name; copying onto the source itself is the same.
+    if (!files::find_existing(target).empty()) return fail(err::none, target), DriverResult{};
+
+    files::Fd in(::open(existing_source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return fail(files::code_for_errno(errno), source), DriverResult{};
+    if (auto code = files::acquire_share(in.get(), files::ShareMode{true, false, false, false})) {
+        return fail(code, source), DriverResult{};
+    }
+    std::string content;
+    if (auto code = files::read_whole(in.get(), content)) return fail(code, source), DriverResult{};
+    files::release_share(in.get());
+    std::string temp;
+    files::Fd out;
+    auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+    if (auto code = files::write_temporary(target, bytes, temp, out)) return fail(code, target), DriverResult{};
+    std::uint16_t code = files::commit_new(temp, target);
+    fail(code == err::file_exists ? err::none : code, target);
+    return {};
+}
+
+TextFile* open_file_of(FileControlBlock& fcb) {
+    TextFile* file = table().find(fcb);
+    if (!file) fail(err::not_open, files::fcb_file_name(fcb));
+    return file;
+}
+}  // namespace
+
+namespace files {
+void commit_text_files() {
+    table().for_each([](TextFile& file) {
+        if (auto code = file.commit()) report(code, file.name());
+    });
+}
+}  // namespace files
+
+DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
+    switch (function) {
+    case fn::open:
+        return open(fcb, extra.number);
+    case fn::create:
+        return create(fcb);
+    case fn::rebuild_keys:
+        fail(err::none, {});
+        return {};
+    case fn::file_name:
+        return {0, files::fcb_file_name(fcb)};
+    case fn::remove_file:
+        return remove_file(fcb);
+    case fn::copy_file:
+        return copy_file(fcb, extra.name);
+    case fn::close: {
+        TextFile* file = open_file_of(fcb);
+        if (!file) return {};
+        std::uint16_t code = file->close();
+        std::string name = file->name();
+        table().erase(fcb);
+        fail(code, name);
+        return {};
+    }
+    default:
+        break;
+    }
+    TextFile* file = open_file_of(fcb);
+    if (!file) return {};
+    std::string name = files::fcb_file_name(fcb);
+    switch (function) {
+    case fn::start_reading:
+        fail(file->start_reading(fcb.record_length.get()), name);
+        return {};
+    case fn::end_of_file: {
+        bool end = true;
+        fail(file->at_end(fcb.record_length.get(), end), name);
+        return {end ? 1u : 0u, {}};
+    }
+    case fn::read_next:
+        fail(file->read_next(files::fcb_record(fcb)), name);
+        return {};
+    case fn::add_record:
+        fail(file->append(files::fcb_record(fcb)), name);
+        return {};
+    case fn::empty_file:
+        fail(file->empty(), name);
+        return {};
+    default:
+        fail(err::invalid_access, name);
+        return {};
+    }
+}
+
+}  // namespace rt
