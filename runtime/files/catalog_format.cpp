@@ -1,5 +1,6 @@
 #include "catalog_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "checksum.h"
@@ -61,9 +62,9 @@ std::vector<std::uint8_t> encode_entry(const Header& h, const Entry& e) {
     std::vector<std::uint8_t> out(entry_size(l), 0);
     put32(out, 0, entry_tag);
     out[4] = std::uint8_t(e.kind);
-    std::memcpy(out.data() + 8, e.old_key.data(), std::min<std::size_t>(e.old_key.size(), l.key_length));
-    std::memcpy(out.data() + 8 + l.key_length, e.record.data(),
-                std::min<std::size_t>(e.record.size(), l.record_length));
+    std::copy_n(e.old_key.begin(), std::min<std::size_t>(e.old_key.size(), l.key_length), out.begin() + 8);
+    std::copy_n(e.record.begin(), std::min<std::size_t>(e.record.size(), l.record_length),
+                out.begin() + 8 + l.key_length);
     put32(out, out.size() - 4, crc32(std::span(out).first(out.size() - 4), stamp_seed(h.stamp)));
     return out;
 }
@@ -121,7 +122,7 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
     put32(out, 32, k.key_length);
     std::size_t at = 40;
     for (const KeySlot& s : k.slots) {
-        std::memcpy(out.data() + at, s.key.data(), std::min<std::size_t>(s.key.size(), k.key_length));
+        std::copy_n(s.key.begin(), std::min<std::size_t>(s.key.size(), k.key_length), out.begin() + std::ptrdiff_t(at));
         put64(out, at + k.key_length, s.offset);
         at += slot_size;
     }
