@@ -62,8 +62,11 @@ public:
         if (!closed_) {
             at_ = end_ - 1;
             if (!open_groups_.empty())
-                return fail(std::to_string(open_groups_.size()) + " repeat group(s) still open where the item stream ends");
+                return fail(std::to_string(open_groups_.size()) + " repeat group(s) still open where the item stream ends (unbalanced repeat groups)");
             if (expect_ != 0) return fail(expect_message());
+            if (!out_.items.empty() && out_.items.back().kind == ItemKind::end && out_.items.back().offset == end_ - 1)
+                return fail("unbalanced repeat groups: this end code closes a repeat group, which leaves the item "
+                            "stream without an end code of its own");
             return fail("the item stream ends without its end code");
         }
         for (const ParsedItem& item : out_.items) {
