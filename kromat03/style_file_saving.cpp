@@ -1,3 +1,5 @@
+#include <string>
+
 #include "element_list.h"
 #include "kromat03/style_line.h"
 #include "kromats/program_data.h"
@@ -8,23 +10,42 @@
 
 namespace kromat03 {
 
+namespace {
+// A Save that did not reach the disk must not look like one that did.
+void report_unsaved() {
+    rt::stop_box(rt::error_text() + "\n\rThe style file could not be saved.\n\r");
+}
+}  // namespace
+
 void save_style_file() {
     kromats::ProgramData& d = kromats::data();
     rt::QueueControlBlock& queue = d.SELECT_STYLE$TCB$MEMQUEUE;
     rt::DriverExtra normal_open;
     normal_open.number = rt::open_mode::normal;
     rt::ZORASCII(rt::fn::open, d.STY_FILE, normal_open);
+
+    // Emptying starts the driver's rewrite. Without it the lines would be appended to
+    // the old content, so nothing is written then.
     rt::ZORASCII(rt::fn::empty_file, d.STY_FILE, {});
+    bool written = rt::error_code() == rt::err::none;
+    if (!written) report_unsaved();
+
     const std::int32_t count = rt::queue_count(queue);
-    for (std::int32_t entry = 1; entry <= count; ++entry) {
+    for (std::int32_t entry = 1; written && entry <= count; ++entry) {
         rt::queue_get(queue, entry);
         if (rt::error_code() != rt::err::none) rt::stop_box(rt::error_text());
         d.STY.STYLES = encode_style_line(d.SELECT_STYLE$MEMQUEUE.MEM);
         rt::ZORASCII(rt::fn::add_record, d.STY_FILE, {});
+        if (rt::error_code() != rt::err::none) {
+            report_unsaved();
+            written = false;
+        }
     }
-    // The driver commits the rewrite when the file is closed: until then the old
-    // content would be all that a crash leaves.
+
+    // The driver commits the rewrite when the file is closed; until then a crash would
+    // leave only the old content.
     rt::ZORASCII(rt::fn::close, d.STY_FILE, {});
+    if (written && rt::error_code() != rt::err::none) report_unsaved();
 }
 
 }  // namespace kromat03
