@@ -1,0 +1,232 @@
+// The text-file driver through its entry: lines as records, rewrites, copy and remove.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "driver_blocks.h"
+#include "runtime/program.h"
+
+namespace files_test {
+namespace {
+
+using namespace rt;
+using Lines = std::vector<std::string>;
+
+class TextDriver : public DriverTest {
+protected:
+    void append(std::string_view text) {
+        put_line(text);
+        ASSERT_EQ(style(fn::add_record), 0) << text;
+    }
+    DriverExtra new_name(const std::string& name) {
+        copy_target_ = name;
+        return DriverExtra{0, {}, copy_target_};
+    }
+    std::string copy_target_;
+};
+
+TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
+    struct Case { const char* what; std::string content; Lines lines; };
+    const std::string long_line = std::string(80, 'x') + "TAIL";
+    const Case cases[] = {
+        {"LF", "a\nb\n", {"a", "b"}},
+        {"CRLF", "a\r\nb\r\n", {"a", "b"}},
+        {"no final line end", "a\nb", {"a", "b"}},
+        {"empty lines read as blanks", "a\n\n\nb\n", {"a", "", "", "b"}},
+        {"long line cut, rest dropped", long_line + "\nnext\n", {std::string(80, 'x'), "next"}},
+        {"stray bytes kept", std::string("\x1a\xb0\xdb\x00z\n", 6) + "after\n", {std::string("\x1a\xb0\xdb\x00z", 5), "after"}},
+        {"lone CR is a byte", "a\rb\n", {"a\rb"}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        workspace_.write("t.sty", c.content);
+        ASSERT_EQ(open_style("t.sty"), 0) << c.what;
+        EXPECT_EQ(read_all(), c.lines) << c.what;
+        ASSERT_EQ(style(fn::close), 0);
+    }
+}
+
+TEST_F(TextDriver, ReadingStartsAtTheFirstLineAndStopsAtTheEnd) {
+    workspace_.write("t.sty", "one\ntwo\n");
+    ASSERT_EQ(open_style("t.sty"), 0);
+    style(fn::end_of_file);
+    EXPECT_EQ(result_.value, 0u);  // open positions at the first line
+    ASSERT_EQ(style(fn::read_next), 0);
+    EXPECT_EQ(clip(line()), "one");
+    ASSERT_EQ(style(fn::read_next), 0);
+    EXPECT_EQ(line(), "two" + std::string(77, ' '));
+    style(fn::end_of_file);
+    EXPECT_NE(result_.value, 0u);
+    EXPECT_EQ(style(fn::read_next), err::no_record);
+    EXPECT_EQ(clip(line()), "two");
+    ASSERT_EQ(style(fn::start_reading), 0);
+    ASSERT_EQ(style(fn::read_next), 0);
+    EXPECT_EQ(clip(line()), "one");
+}
+
+TEST_F(TextDriver, AddAppendsWithoutTrailingBlanksAndKeepsAnUnendedLastLine) {
+    workspace_.write("t.sty", "first");
+    ASSERT_EQ(open_style("t.sty"), 0);
+    append("001,031,007,Text   with blanks");
+    append("");
+    EXPECT_EQ(workspace_.read("t.sty"), "first\n001,031,007,Text   with blanks\n\n");
+}
+
+TEST_F(TextDriver, CreateMakesAnEmptyFileUnderTheNameAsGiven) {
+    set_text(blocks_->style_name, "New.sty");
+    EXPECT_EQ(style(fn::create), 0);
+    EXPECT_TRUE(workspace_.exists("New.sty"));
+    EXPECT_EQ(workspace_.read("New.sty"), "");
+    EXPECT_EQ(style(fn::create), err::file_exists);
+    EXPECT_EQ(style(fn::rebuild_keys), 0);
+}
+
+TEST_F(TextDriver, EmptyThenAddRewritesOnlyWhenCommitted) {
+    workspace_.write("s.sty", "old 1\nold 2\n");
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("new 1");
+    append("new 2");
+    EXPECT_EQ(workspace_.read("s.sty"), "old 1\nold 2\n");  // nothing replaced yet
+    EXPECT_EQ(read_all(), (Lines{"new 1", "new 2"}));      // the open file reads what it now holds
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("s.sty"), "new 1\nnew 2\n");
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);  // no temporary left beside it
+}
+
+TEST_F(TextDriver, APendingRewriteIsCommittedByTheNextOpenAndAtExit) {
+    workspace_.write("a.sty", "a old\n");
+    workspace_.write("b.sty", "b old\n");
+    ASSERT_EQ(open_style("a.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("a new");
+    EXPECT_EQ(open_style("a.sty"), err::already_open);
+    EXPECT_EQ(workspace_.read("a.sty"), "a new\n");
+
+    set_text(blocks_->style_name, "b.sty");
+    ASSERT_EQ(style_on(blocks_->style2, fn::open, {open_mode::normal, {}, {}}), 0);
+    ASSERT_EQ(style_on(blocks_->style2, fn::empty_file), 0);
+    put_line("b new");
+    ASSERT_EQ(style_on(blocks_->style2, fn::add_record), 0);
+    run_shutdown_hooks();
+    EXPECT_EQ(workspace_.read("b.sty"), "b new\n");
+}
+
+TEST_F(TextDriver, EmptyFileWithoutAddsLeavesAnEmptyFileAndAReaderCannotRewrite) {
+    workspace_.write("s.sty", "x\n");
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("s.sty"), "");
+    workspace_.write("r.sty", "keep\n");
+    ASSERT_EQ(open_style("r.sty", open_mode::shared_read), 0);
+    EXPECT_EQ(style(fn::empty_file), err::access_denied);
+    put_line("more");
+    EXPECT_EQ(style(fn::add_record), err::access_denied);
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("r.sty"), "keep\n");
+}
+
+TEST_F(TextDriver, TheRewriteKeepsTheFilesPermissions) {
+    workspace_.write("s.sty", "x\n");
+    ::chmod("s.sty", 0640);
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("y");
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(std::filesystem::status("s.sty").permissions(),
+              std::filesystem::perms(0640));
+}
+
+TEST_F(TextDriver, NamesMatchWithoutCase) {
+    workspace_.write("default.sty", "template\n");
+    ASSERT_EQ(open_style("DEFAULT.sty"), 0);
+    EXPECT_EQ(read_all(), (Lines{"template"}));
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("rewritten");
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("default.sty"), "rewritten\n");
+    EXPECT_FALSE(workspace_.exists("DEFAULT.sty"));
+}
+
+TEST_F(TextDriver, ReopeningUnderANewNameClosesTheOldFile) {
+    workspace_.write("one.sty", "1\n");
+    workspace_.write("two.sty", "2\n");
+    ASSERT_EQ(open_style("one.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("1 new");
+    ASSERT_EQ(open_style("two.sty"), 0);
+    EXPECT_EQ(read_all(), (Lines{"2"}));
+    EXPECT_EQ(workspace_.read("one.sty"), "1 new\n");
+    set_text(blocks_->style_name, "one.sty");
+    EXPECT_EQ(style_on(blocks_->style2, fn::open, {open_mode::exclusive, {}, {}}), 0);  // no longer held
+}
+
+TEST_F(TextDriver, RemoveDeletesTheNamedFile) {
+    workspace_.write("Blue.sty", "x\n");
+    set_text(blocks_->style_name, "BLUE.sty");
+    EXPECT_EQ(style(fn::remove_file), 0);
+    EXPECT_EQ(error_text(), "");
+    EXPECT_FALSE(workspace_.exists("Blue.sty"));
+    EXPECT_EQ(style(fn::remove_file), err::file_not_found);
+    EXPECT_EQ(error_file(), "BLUE.sty");
+    EXPECT_FALSE(error_text().empty());
+}
+
+TEST_F(TextDriver, CopyMakesANewFileAndNeverReplacesOne) {
+    const std::string content = "* comment\n001,031,007,Text\r\n\xb0\xb1 tail";
+    workspace_.write("default.sty", content);
+    workspace_.write("blue.sty", "blue's own\n");
+    set_text(blocks_->style_name, "DEFAULT.sty");
+    struct Case { const char* target; const char* file; std::string expected; };
+    for (const Case& c : {Case{"RED.sty", "RED.sty", content}, Case{"BLUE.sty", "blue.sty", "blue's own\n"},
+                          Case{"default.sty", "default.sty", content}, Case{"Default.STY", "default.sty", content},
+                          Case{"RED.sty", "RED.sty", content}}) {
+        EXPECT_EQ(style(fn::copy_file, new_name(c.target)), 0) << c.target;
+        EXPECT_EQ(error_text(), "") << c.target;
+        EXPECT_EQ(workspace_.read(c.file), c.expected) << c.target;
+    }
+    EXPECT_FALSE(workspace_.exists("Default.STY"));
+    EXPECT_FALSE(workspace_.exists("BLUE.sty"));
+}
+
+TEST_F(TextDriver, CopyFromAMissingFileFailsWithItsText) {
+    set_text(blocks_->style_name, "default.sty");
+    EXPECT_EQ(style(fn::copy_file, new_name("NEW.sty")), err::file_not_found);
+    EXPECT_FALSE(error_text().empty());
+    EXPECT_EQ(error_file(), "default.sty");
+    EXPECT_FALSE(workspace_.exists("NEW.sty"));
+}
+
+TEST_F(TextDriver, RefusedNamesAreNeverTouched) {
+    std::filesystem::create_directory("sub");
+    workspace_.write("default.sty", "x\n");
+    workspace_.write("sub/victim.sty", "keep\n");
+    for (const char* name : {"sub/victim.sty", "../x.sty", "/etc/passwd", ".", "..", ".sty", "a\nb.sty", "tab\t.sty"}) {
+        set_text(blocks_->style_name, name);
+        EXPECT_EQ(style(fn::open, {open_mode::normal, {}, {}}), err::invalid_name) << name;
+        EXPECT_EQ(style(fn::create), err::invalid_name) << name;
+        EXPECT_EQ(style(fn::remove_file), err::invalid_name) << name;
+        set_text(blocks_->style_name, "default.sty");
+        EXPECT_EQ(style(fn::copy_file, new_name(name)), err::invalid_name) << name;
+    }
+    EXPECT_EQ(workspace_.read("sub/victim.sty"), "keep\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 1);
+}
+
+TEST_F(TextDriver, FunctionsOnAClosedBlockReportNotOpen) {
+    set_text(blocks_->style_name, "x.sty");
+    for (std::uint8_t f : {fn::start_reading, fn::end_of_file, fn::read_next, fn::add_record, fn::empty_file, fn::close}) {
+        EXPECT_EQ(style(f), err::not_open) << int(f);
+    }
+    EXPECT_EQ(open_style("x.sty"), err::file_not_found);
+    EXPECT_EQ(style(fn::file_name), err::file_not_found);
+    EXPECT_EQ(result_.text, "x.sty");
+}
+
+}  // namespace
+}  // namespace files_test
