@@ -141,3 +141,11 @@ void update_cursor() {
 }
 
 }  // namespace rt::display
+
+namespace rt {
+
+void display_fields(int first, int last) {
+    if (display::Screen* s = display::top_screen()) display::draw_fields(*s, first, last);
+}
+
+}  // namespace rt
