@@ -118,7 +118,7 @@ std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, c
     }
     header_ = *header;
 
-    std::uint16_t code = load_key_file(size);
+    std::uint16_t code = load(size);
     if (code == err::key_file_invalid) {
         keys_valid_ = false;
         slots_.clear();
@@ -132,7 +132,7 @@ std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, c
     return err::none;
 }
 
-std::uint16_t CatalogFile::load_key_file(off_t size) {
+std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
     const bool whole_entries = (size - header_size) % es == 0;
@@ -159,8 +159,25 @@ std::uint16_t CatalogFile::load_key_file(off_t size) {
             (off_t(s.offset) - header_size) % es != 0)
             return err::key_file_invalid;
     }
+    // Every acknowledged entry is checked, so a damaged data file is never used as sound.
+    if (auto code = verify(header_size, covered)) return code;
     slots_ = std::move(keys->slots);
     last_checksum_ = keys->last_checksum;
+    covered_end = covered;
+    return err::none;
+}
+
+std::uint16_t CatalogFile::load(off_t size) {
+    const off_t es = entry_size(header_.layout);
+    off_t covered = 0;
+    std::uint16_t code = load_key_file(size, covered);
+    if (code == err::key_file_invalid) {
+        // Tell a damaged data file (47) from a key file that only needs a rebuild.
+        std::vector<KeySlot> scratch;
+        ScanResult all = scan(header_size, size, scratch, true);
+        return all.code ? all.code : err::key_file_invalid;
+    }
+    if (code) return code;
     ScanResult tail = scan(covered, size, slots_, false);
     if (tail.code) return tail.code;
     data_end_ = tail.valid_end;
@@ -169,6 +186,24 @@ std::uint16_t CatalogFile::load_key_file(off_t size) {
         // The last append never finished: it was not acknowledged, so it goes.
         if (::ftruncate(fd_.get(), data_end_) != 0) return code_for_errno(errno);
         if (auto code = sync_data(fd_.get())) return code;
+    }
+    return err::none;
+}
+
+std::uint16_t CatalogFile::verify(off_t from, off_t to) {
+    const off_t es = entry_size(header_.layout);
+    const off_t per_chunk = std::max<off_t>(1, (1 << 20) / es);
+    std::vector<std::uint8_t> chunk;
+    for (off_t at = from; at < to;) {
+        off_t entries = std::min<off_t>(per_chunk, (to - at) / es);
+        chunk.resize(std::size_t(entries * es));
+        std::size_t got = 0;
+        if (auto code = read_at(fd_.get(), chunk, at, got)) return code;
+        if (got != chunk.size()) return err::fatal_file_error;
+        for (std::size_t pos = 0; pos < got; pos += std::size_t(es)) {
+            if (!entry_is_sound(header_, std::span(chunk).subspan(pos, std::size_t(es)))) return err::fatal_file_error;
+        }
+        at += entries * es;
     }
     return err::none;
 }

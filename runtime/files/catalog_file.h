@@ -54,7 +54,9 @@ private:
         bool torn = false;
     };
     ScanResult scan(off_t from, off_t size, std::vector<KeySlot>& slots, bool strict);
-    std::uint16_t load_key_file(off_t size);
+    std::uint16_t load(off_t size);
+    std::uint16_t load_key_file(off_t size, off_t& covered_end);
+    std::uint16_t verify(off_t from, off_t to);
     std::uint16_t append(const Entry& entry, std::uint64_t& offset);
     std::uint16_t read_record(std::uint64_t offset, std::span<std::uint8_t> record);
     std::vector<KeySlot>::const_iterator find(const std::string& key) const;

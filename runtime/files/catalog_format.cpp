@@ -71,10 +71,15 @@ std::vector<std::uint8_t> encode_entry(const Header& h, const Entry& e) {
 
 std::uint32_t entry_checksum(std::span<const std::uint8_t> bytes) { return get32(bytes, bytes.size() - 4); }
 
+bool entry_is_sound(const Header& h, std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != entry_size(h.layout) || get32(bytes, 0) != entry_tag) return false;
+    if (bytes[4] < std::uint8_t(Kind::add) || bytes[4] > std::uint8_t(Kind::replace)) return false;
+    return entry_checksum(bytes) == crc32(bytes.first(bytes.size() - 4), stamp_seed(h.stamp));
+}
+
 std::optional<Entry> decode_entry(const Header& h, std::span<const std::uint8_t> bytes) {
     const Layout& l = h.layout;
-    if (bytes.size() != entry_size(l) || get32(bytes, 0) != entry_tag) return std::nullopt;
-    if (entry_checksum(bytes) != crc32(bytes.first(bytes.size() - 4), stamp_seed(h.stamp))) return std::nullopt;
+    if (!entry_is_sound(h, bytes)) return std::nullopt;
     Entry e;
     e.kind = Kind(bytes[4]);
     auto old_key = bytes.subspan(8, l.key_length);
