@@ -15,6 +15,27 @@ using detail::ParsedItem;
 // Display limits: a window larger than the display could not be shown.
 constexpr int max_rows = 25;
 constexpr int max_columns = 80;
+// Far more than a full window of one-character items.
+constexpr std::size_t max_laid_items = 100000;
+
+// Text and prompt lengths are checked for every item, also those a repeat group of
+// count 0 never lays.
+bool check_lengths(const detail::ParsedStream& stream, const std::vector<std::string>& pool, std::string* error) {
+    for (const ParsedItem& item : stream.items) {
+        std::size_t stated = 0;
+        if (item.kind == ItemKind::text) stated = std::size_t(item.a);
+        else if (item.kind == ItemKind::prompt || item.kind == ItemKind::button) stated = item.length;
+        else continue;
+        const std::string& s = pool[std::size_t(item.string_index)];
+        if (stated != s.size()) {
+            *error = "byte " + std::to_string(item.offset) + ": length operand " + std::to_string(stated) +
+                     " differs from its pool entry " + std::to_string(item.string_index + 1) + " of " +
+                     std::to_string(s.size()) + " characters";
+            return false;
+        }
+    }
+    return true;
+}
 
 // A prompt or button text as shown: the first "&" followed by a character marks that
 // character as the hot-key letter and takes no column.
@@ -61,8 +82,13 @@ public:
                 case ItemKind::row: row_ = item.a + row_offset; break;
                 case ItemKind::column: column_ = item.a; break;
                 case ItemKind::repeat:
-                    for (int r = 0; r < item.a; ++r)
+                    for (int r = 0; r < item.a; ++r) {
+                        // Nested counts multiply; a record that would lay more than any
+                        // window can hold is refused rather than walked for ever.
+                        laid_ += item.group_end - i;
+                        if (laid_ > max_laid_items) return fail(item, "groups lay more than " + std::to_string(max_laid_items) + " items");
                         if (!lay(i + 1, item.group_end, row_offset + r * item.b)) return false;
+                    }
                     i = item.group_end;
                     break;
                 case ItemKind::text:
@@ -100,7 +126,6 @@ private:
 
     bool text(const ParsedItem& item) {
         const std::string& s = pool_[std::size_t(item.string_index)];
-        if (std::size_t(item.a) != s.size()) return length_mismatch(item, s);
         if (!inside(item, 1, int(s.size()))) return false;
         const std::uint8_t attr = colour_or_window(item, 0);
         for (std::size_t k = 0; k < s.size(); ++k) model_.at(row_, column_ + int(k)) = {std::uint8_t(s[k]), attr};
@@ -117,7 +142,6 @@ private:
 
     bool prompt(const ParsedItem& item) {
         const std::string& s = pool_[std::size_t(item.string_index)];
-        if (item.length != s.size()) return length_mismatch(item, s);
         const ShownText shown = shown_text(s);
         if (!inside(item, 1, int(shown.text.size()))) return false;
         for (std::size_t k = 0; k < shown.text.size(); ++k) {
@@ -157,7 +181,6 @@ private:
         } else {
             f.kind = FieldKind::button;
             const std::string& s = pool_[std::size_t(item.string_index)];
-            if (item.length != s.size()) return length_mismatch(item, s);
             const ShownText shown = shown_text(s);
             f.text = s;
             f.hotkey_index = shown.hotkey_index;
@@ -176,12 +199,6 @@ private:
         return true;
     }
 
-    bool length_mismatch(const ParsedItem& item, const std::string& s) {
-        return fail(item, "length operand " + std::to_string(item.kind == ItemKind::text ? item.a : item.length) +
-                              " differs from its pool entry " + std::to_string(item.string_index + 1) + " of " +
-                              std::to_string(s.size()) + " characters");
-    }
-
     bool fail(const ParsedItem& item, const std::string& what) {
         static constexpr const char* names[] = {"window", "row", "column", "text", "paint", "repeat",
                                                 "end", "prompt", "data field", "list", "button"};
@@ -194,6 +211,7 @@ private:
     ScreenModel& model_;
     std::string* error_;
     int row_ = 0, column_ = 0;   // 0 until a row or column item sets them
+    std::size_t laid_ = 0;       // items visited inside repeat groups
 };
 
 std::uint16_t word_at(std::span<const std::uint8_t> record, std::size_t at) {
@@ -227,6 +245,8 @@ std::optional<ScreenModel> decode_screen(std::span<const std::uint8_t> record, D
     if (stream_length + decoded != expanded)
         return refuse("the header gives an expanded size of " + std::to_string(expanded) + ", the record expands to " +
                       std::to_string(stream_length + decoded));
+
+    if (!check_lengths(*stream, *pool, &message)) return refuse(message);
 
     const ParsedItem& window = stream->items.front();
     if (window.a < 1 || window.b < 1 || window.a > max_rows || window.b > max_columns)

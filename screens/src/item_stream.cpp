@@ -43,6 +43,9 @@ std::size_t colour_slots(ItemKind k) {
     }
 }
 
+// Deeper nesting than any screen needs is refused, which bounds the laying recursion.
+constexpr std::size_t max_repeat_nesting = 8;
+
 bool is_field(ItemKind k) { return k == ItemKind::data_field || k == ItemKind::list || k == ItemKind::button; }
 
 class StreamParser {
@@ -113,6 +116,8 @@ private:
                 return add_owner(ItemKind::paint, u8(1), u8(2));
             case code::repeat: {
                 if (!operands(2)) return false;
+                if (open_groups_.size() >= max_repeat_nesting)
+                    return fail_b("repeat groups nested deeper than " + std::to_string(max_repeat_nesting));
                 ParsedItem item;
                 item.kind = ItemKind::repeat;
                 item.offset = at_;

@@ -1,4 +1,4 @@
-// The DEFAULT warning record against the byte table it is specified by, and its model.
+// The DEFAULT warning record against its published byte table, and its model.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -73,6 +73,29 @@ TEST(MalformedRecords, AreRefusedWithAClearMessage) {
              b.insert(b.begin() + std::ptrdiff_t(pool - 2), 0x00);
          },
          "inside a repeat group"},
+        {"repeat groups nested too deep",
+         [&](Bytes& b) {
+             Bytes nest;
+             for (int i = 0; i < 9; ++i) nest.insert(nest.end(), {0x66, 0x01, 0x01});
+             nest.insert(nest.end(), 9, 0x00);
+             b.insert(b.begin() + std::ptrdiff_t(pool - 1), nest.begin(), nest.end());
+             set_word(b, 2, stream + nest.size());
+         },
+         "nested deeper"},
+        {"repeat groups whose counts multiply beyond any window",
+         [&](Bytes& b) {
+             const Bytes nest{0x66, 0xFF, 0x00, 0x66, 0xFF, 0x00, 0x66, 0xFF, 0x00, 0x70, 0x01, 0x00, 0x00, 0x00};
+             b.insert(b.begin() + std::ptrdiff_t(pool - 1), nest.begin(), nest.end());
+             set_word(b, 2, stream + nest.size());
+             set_word(b, 0, word(b, 0) + nest.size());
+         },
+         "lay more than"},
+        {"text length wrong inside a group of count 0",
+         [&](Bytes& b) {
+             b[find_bytes(b, {0x66, 0x02, 0x01}) + 1] = 0;
+             b[find_bytes(b, {0x68, 0x06}) + 1] = 5;
+         },
+         "differs from its pool entry"},
         {"too many colour items",
          [&](Bytes& b) {
              b.insert(b.begin() + std::ptrdiff_t(pool - 1), {0x8A, 0x11});
