@@ -1,0 +1,188 @@
+// Damaged catalogs: key files that need a rebuild (46) and data files that cannot be used (47).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver_blocks.h"
+
+namespace files_test {
+namespace {
+
+using namespace rt;
+namespace fs = std::filesystem;
+
+void flip_byte(const char* file, std::uintmax_t offset) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(std::streamoff(offset));
+    char c = 0;
+    f.get(c);
+    f.seekp(std::streamoff(offset));
+    f.put(char(c ^ 0x5A));
+}
+
+class CatalogDamage : public DriverTest {
+protected:
+    static constexpr std::uintmax_t header = 64, entry = 12 + 8 + 33;
+
+    void SetUp() override {
+        ASSERT_EQ(catalog(fn::create), 0);
+        ASSERT_EQ(open_catalog(), 0);
+        for (const char* n : {"BLUE", "RED", "GREEN", "AQUA"}) {
+            put(n, n);
+            ASSERT_EQ(catalog(fn::add_record), 0);
+        }
+        ASSERT_EQ(catalog(fn::close), 0);
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (std::uint16_t code = catalog(fn::key_first); code == 0; code = catalog(fn::key_next)) {
+            out.push_back(record_name());
+        }
+        return out;
+    }
+    // The open sequence of the program for a damaged key: the normal open reports 46, the
+    // exclusive open on the same block follows without a close, then the rebuild.
+    void expect_rebuild_repairs(const std::vector<std::string>& expected) {
+        EXPECT_EQ(open_catalog(), err::key_file_invalid);
+        EXPECT_EQ(error_file(), "COLORS");
+        EXPECT_EQ(catalog(fn::key_first), err::key_file_invalid);  // nothing is read through a bad key
+        open_catalog(open_mode::exclusive);
+        EXPECT_EQ(catalog(fn::rebuild_keys), 0);
+        EXPECT_EQ(catalog(fn::close), 0);
+        ASSERT_EQ(open_catalog(), 0);
+        EXPECT_EQ(names(), expected);
+    }
+};
+
+TEST_F(CatalogDamage, ABadKeyFileGives46AndARebuildRepairsIt) {
+    const std::vector<std::string> all{"AQUA", "BLUE", "GREEN", "RED"};
+    struct Case { const char* what; void (*damage)(); };
+    const Case cases[] = {
+        {"missing", [] { fs::remove("COLORS.idx"); }},
+        {"empty", [] { fs::resize_file("COLORS.idx", 0); }},
+        {"cut short", [] { fs::resize_file("COLORS.idx", fs::file_size("COLORS.idx") - 5); }},
+        {"a key changed", [] { flip_byte("COLORS.idx", 41); }},
+        {"an offset changed", [] { flip_byte("COLORS.idx", 40 + 8 + 1); }},
+        {"garbage", [] { std::ofstream("COLORS.idx", std::ios::binary) << std::string(200, 'k'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        expect_rebuild_repairs(all);
+        ASSERT_EQ(catalog(fn::close), 0);
+    }
+}
+
+TEST_F(CatalogDamage, AKeyFileOfAnotherCatalogIsOutOfStep) {
+    set_text(blocks_->catalog_name, "OTHER");
+    ASSERT_EQ(catalog(fn::create), 0);
+    fs::copy_file("OTHER.idx", "COLORS.idx", fs::copy_options::overwrite_existing);
+    set_text(blocks_->catalog_name, "COLORS");
+    expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
+}
+
+TEST_F(CatalogDamage, AKeyFileAheadOfTheDataIsOutOfStep) {
+    fs::copy_file("COLORS", "old-data");
+    ASSERT_EQ(open_catalog(), 0);
+    put("ZINC");
+    ASSERT_EQ(catalog(fn::add_record), 0);
+    ASSERT_EQ(catalog(fn::close), 0);
+    fs::copy_file("old-data", "COLORS", fs::copy_options::overwrite_existing);
+    expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
+}
+
+TEST_F(CatalogDamage, AnOlderKeyFileIsCaughtUpFromTheData) {
+    // What a crash between two checkpoints leaves: the data holds changes the key file
+    // does not know yet. They are taken in on open, without a rebuild.
+    fs::copy_file("COLORS.idx", "old-keys");
+    ASSERT_EQ(open_catalog(), 0);
+    put("ZINC");
+    ASSERT_EQ(catalog(fn::add_record), 0);
+    put("blue");
+    ASSERT_EQ(catalog(fn::key_seek), 0);
+    ASSERT_EQ(catalog(fn::delete_record), 0);
+    ASSERT_EQ(catalog(fn::close), 0);
+    fs::copy_file("old-keys", "COLORS.idx", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(open_catalog(), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "GREEN", "RED", "ZINC"}));
+}
+
+TEST_F(CatalogDamage, ADamagedDataFileGives47AndIsNeverRead) {
+    // `at_end`: damage to the last entry. With the key file it is known to be acknowledged;
+    // without it, it cannot be told from an append that a crash cut short (see below).
+    struct Case { const char* what; bool at_end; void (*damage)(); };
+    const Case cases[] = {
+        {"wrong magic", false, [] { flip_byte("COLORS", 0); }},
+        {"header checksum", false, [] { flip_byte("COLORS", 13); }},
+        {"shorter than a header", false, [] { fs::resize_file("COLORS", 20); }},
+        {"truncated inside a record", true, [] { fs::resize_file("COLORS", header + 3 * entry + 7); }},
+        {"truncated inside an earlier record", true, [] { fs::resize_file("COLORS", header + 2 * entry + 7); }},
+        {"first record damaged", false, [] { flip_byte("COLORS", header + 20); }},
+        {"middle record damaged", false, [] { flip_byte("COLORS", header + entry + 30); }},
+        {"last record damaged", true, [] { flip_byte("COLORS", header + 3 * entry + 30); }},
+        {"not a catalog at all", false, [] { std::ofstream("COLORS", std::ios::binary) << "001,031,007,Text\n"; }},
+    };
+    fs::copy_file("COLORS", "sound");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        EXPECT_EQ(open_catalog(), err::fatal_file_error);
+        EXPECT_EQ(error_file(), "COLORS");
+        EXPECT_EQ(catalog(fn::key_first), err::not_open);
+        fs::remove("COLORS.idx");  // without the key file the data is still judged on its own
+        EXPECT_EQ(open_catalog(), c.at_end ? err::key_file_invalid : err::fatal_file_error);
+        catalog(fn::close);
+        fs::copy_file("sound", "COLORS", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(open_catalog(), err::key_file_invalid);
+        ASSERT_EQ(catalog(fn::rebuild_keys), 0);
+        ASSERT_EQ(catalog(fn::close), 0);
+    }
+}
+
+TEST_F(CatalogDamage, ARecordLayoutOtherThanTheBlocksGives47) {
+    struct Case { const char* what; std::uint16_t record_length; std::uint8_t key_field; };
+    for (Case c : {Case{"longer record", 34, 1}, Case{"other key field", 33, 2}}) {
+        blocks_->catalog.record_length = U16(c.record_length);
+        blocks_->key.component[0].field = c.key_field;
+        EXPECT_EQ(open_catalog(), err::fatal_file_error) << c.what;
+    }
+}
+
+TEST_F(CatalogDamage, AnUnfinishedLastEntryNeverCountedAndIsCutOff) {
+    const auto sound_size = fs::file_size("COLORS");
+    {
+        std::ofstream f("COLORS", std::ios::binary | std::ios::app);
+        f << std::string(entry / 2, 'x');
+    }
+    ASSERT_EQ(open_catalog(open_mode::shared_read), 0);  // a reader leaves the file alone
+    EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "BLUE", "GREEN", "RED"}));
+    ASSERT_EQ(catalog(fn::close), 0);
+    EXPECT_GT(fs::file_size("COLORS"), sound_size);
+    ASSERT_EQ(open_catalog(), 0);
+    EXPECT_EQ(fs::file_size("COLORS"), sound_size);
+    put("ZINC");
+    ASSERT_EQ(catalog(fn::add_record), 0);
+    ASSERT_EQ(catalog(fn::close), 0);
+    ASSERT_EQ(open_catalog(), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "BLUE", "GREEN", "RED", "ZINC"}));
+}
+
+TEST_F(CatalogDamage, RebuildOfADamagedDataFileGives47) {
+    fs::remove("COLORS.idx");
+    ASSERT_EQ(open_catalog(open_mode::exclusive), err::key_file_invalid);
+    flip_byte("COLORS", header + entry + 30);  // damaged while open
+    EXPECT_EQ(catalog(fn::rebuild_keys), err::fatal_file_error);
+    EXPECT_FALSE(fs::exists("COLORS.idx"));
+}
+
+TEST_F(CatalogDamage, ARebuildOfASoundCatalogChangesNothingVisible) {
+    ASSERT_EQ(open_catalog(open_mode::exclusive), 0);
+    EXPECT_EQ(catalog(fn::rebuild_keys), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "BLUE", "GREEN", "RED"}));
+}
+
+}  // namespace
+}  // namespace files_test
