@@ -12,6 +12,7 @@
 #include "runtime/address.h"
 #include "runtime/control_blocks.h"
 #include "runtime/headless.h"
+#include "runtime/keys.h"
 #include "runtime/queues.h"
 #include "runtime/screens.h"
 #include "screens/screen_writer.h"
@@ -40,15 +41,17 @@ constexpr screens::ScreenWriter describe_test_form() {
 inline constexpr auto test_form = screens::make_record<describe_test_form>();
 inline constexpr int form_top = 5, form_left = 16;   // display position of the form's row 1, column 1
 
-// A small box (5 x 20) with one button, to lay over the form.
+// A small box (5 x 20, display rows 11-15, columns 31-50) with one button, to lay
+// over the form. Its button (display row 12, columns 38-42) lies over the form's list.
 constexpr screens::ScreenWriter describe_test_box() {
     screens::ScreenWriter w;
     w.window(5, 20, {}, 0x4F);
-    w.text({2, 3}, "Over it all", std::nullopt);
-    w.button({4, 8}, 0x0000, " &Yes ", true, 257, {0x17, 0x47, 0x18, 0x1F, 0x4F});
+    w.button({2, 8}, 0x0000, " &Yes ", true, 257, {0x17, 0x47, 0x18, 0x1F, 0x4F});
+    w.text({4, 3}, "Over it all", std::nullopt);
     return w;
 }
 inline constexpr auto test_box = screens::make_record<describe_test_box>();
+inline constexpr int box_button_row = 12, box_button_column = 39;
 
 // Attaches a data block whose start holds the queue line records.
 class EngineTest : public ::testing::Test {
