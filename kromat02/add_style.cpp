@@ -1,4 +1,158 @@
-// Placeholder: replaced by the record form.
-#include "kromats/procedures.h"
+// ADD_STYLE: the record form in which one catalog record is added, changed or deleted.
+// The request comes from the runtime's key code at entry (271 add, 257 or 4002 change,
+// 272 delete). Besides the record, the form looks after the style's text file: a new
+// style gets a copy of the template "default.sty", a deleted style loses its file, and
+// the style DEFAULT cannot be deleted.
+#include <string>
 
-extern "C" void ADD_STYLE() {}
+#include "kromat02/default_warning_screen.h"
+#include "kromat02/record_form_screen.h"
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
+#include "request.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "runtime/keys.h"
+#include "runtime/program.h"
+#include "runtime/screens.h"
+#include "runtime/text.h"
+#include "style_files.h"
+
+namespace {
+
+using kromat02::Request;
+
+enum Field { style_file_field = 1, description_field = 2, request_field = 3, ok_button = 4, cancel_button = 5 };
+
+kromats::ProgramData& d() { return kromats::data(); }
+
+bool is_default_style() {
+    return rt::compare_texts(rt::upper_case(d().CLR.STYLE_FILE.view()), "DEFAULT") == 0;
+}
+
+// The warning is the only thing a delete of DEFAULT shows: OK, Enter or Esc closes it.
+void warn_default(rt::ScreenHandle warning) {
+    rt::open_screen(warning);
+    do {
+        rt::accept_event();
+    } while (rt::key_code() != rt::key::accept && rt::key_code() != rt::key::cancel);
+}
+
+void carry_out(Request request) {
+    const std::uint8_t function = request == Request::add      ? rt::fn::add_record
+                                  : request == Request::change ? rt::fn::update_record
+                                                               : rt::fn::delete_record;
+    rt::ZORRTM21(function, d().COLORS, {});
+}
+
+void report_duplicate_key() {
+    const bool duplicate =
+        rt::ZORRTM21(rt::fn::duplicate_check, d().COLORS, {0, kromats::address_of(&d().CLR$STYLE_KEY), {}}).value != 0;
+    if (!duplicate) return;
+    kromats::MessageLines& lines = d().MESSAGE_LINES;
+    lines.MESSAGE_LINE1 = "This record creates a duplicate key entry";
+    lines.MESSAGE_LINE2 = "The unique key field(s) are listed below:";
+    // The key's field list: "[ ", each component's name, then " ]".
+    lines.MESSAGE_LINE3 = "[ ";
+    lines.MESSAGE_LINE3 = lines.MESSAGE_LINE3.clipped() + " CLR:STYLE_FILE ";
+    lines.MESSAGE_LINE3 = lines.MESSAGE_LINE3.clipped() + " ]";
+    kromats::SHOW_MESSAGE();
+}
+
+void report_update_error(Request request) {
+    const std::string code = rt::number_text(rt::error_code());
+    const std::string text = rt::error_text();
+    kromats::MessageLines& lines = d().MESSAGE_LINES;
+    lines.MESSAGE_LINE1 = kromat02::error_heading(request);
+    lines.MESSAGE_LINE2 = "The file: colors could not be updated";
+    lines.MESSAGE_LINE3 = "Code:" + code + ": " + text;
+    kromats::SHOW_MESSAGE();
+}
+
+// A blank name is no style: it gets no record. The focus goes back to the name.
+bool name_missing(Request request) {
+    return (request == Request::add || request == Request::change) && !d().CLR.STYLE_FILE.is_set();
+}
+
+}  // namespace
+
+extern "C" void ADD_STYLE() {
+    const int entry_key = rt::key_code();
+    rt::Text<30> request_line = rt::Text<30>::blank_text();
+    Request request = Request::none;
+    rt::set_screen_state_word(1, 0);
+
+    const rt::ScreenHandle form = rt::load_screen(kromat02::record_form_screen);
+    rt::bind_fields(form, {d().CLR.STYLE_FILE, d().CLR.DESCRIPTION, request_line});
+    const rt::ScreenHandle warning = rt::load_screen(kromat02::default_warning_screen);
+
+    auto exit = [&] {
+        rt::close_screen(warning);
+        rt::free_screen(warning);
+        rt::close_screen(form);
+        rt::free_screen(form);
+    };
+
+    if (entry_key == rt::key::del && is_default_style()) {
+        warn_default(warning);
+        return exit();
+    }
+
+    kromats::OPEN_FILE(rt::ZORRTM21, d().COLORS);
+
+    request = kromat02::request_for(entry_key);
+    request_line = rt::centre(kromat02::request_text(request), 30);
+    if (request == Request::add) rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR},
+                                           d().CLR$TYPE.view());
+
+    rt::open_screen(form);
+    if (request == Request::remove) {
+        rt::disable_fields(1, rt::last_field());
+        rt::enable_fields(ok_button, cancel_button);
+    }
+    rt::display_fields(0, 0);
+
+    for (;;) {
+        if (rt::focused_field() == 0) {
+            if (request == Request::none) return exit();
+            if (name_missing(request)) {
+                rt::select_field(style_file_field);
+                rt::display_fields(0, 0);
+                continue;
+            }
+            carry_out(request);
+            const std::uint16_t code = rt::error_code();
+            if (code == 0) {
+                if (request == Request::remove) kromat02::remove_style_file();
+                return exit();
+            }
+            if (code == rt::err::duplicate_key) {
+                report_duplicate_key();
+                rt::select_field(style_file_field);
+            } else {
+                report_update_error(request);
+                rt::disable_fields(1, rt::last_field());
+                rt::enable_fields(cancel_button, cancel_button);
+                rt::select_field(cancel_button);
+            }
+            rt::display_fields(0, 0);
+            continue;
+        }
+
+        rt::accept_event();
+        const int field = rt::event_field();
+        if (rt::key_code() == rt::key::cancel && field != cancel_button) {
+            // Esc anywhere acts as the Cancel button: the next event is its press.
+            rt::select_field(cancel_button);
+            rt::press_key(rt::key::accept);
+        } else if (field == style_file_field && request == Request::add) {
+            if (d().CLR.STYLE_FILE.is_set() && !kromat02::copy_template()) return exit();
+        } else if (field == ok_button) {
+            rt::select_field(style_file_field);
+            rt::select_field(0);
+        } else if (field == cancel_button) {
+            rt::ZORRTM21(rt::fn::function16, d().COLORS, {0, {}, {}});
+            return exit();
+        }
+    }
+}

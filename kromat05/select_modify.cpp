@@ -1,4 +1,143 @@
-// Placeholder root: replaced by the catalog list.
-#include "kromats/procedures.h"
+// SELECT_MODIFY: the root procedure, the catalog list. It lists the styles of COLORS in
+// key order through the list box and hands Insert, Change and Delete to the record form
+// and Select to the style element list. The program ends when it returns.
+#include <string>
 
-extern "C" void SELECT_MODIFY() {}
+#include "kromat05/catalog_list_screen.h"
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
+#include "runtime/drivers.h"
+#include "runtime/keys.h"
+#include "runtime/listbox.h"
+#include "runtime/program.h"
+#include "runtime/queues.h"
+#include "runtime/screens.h"
+#include "runtime/text.h"
+
+namespace {
+
+enum Field { list_field = 1, insert_button = 2, change_button = 3, delete_button = 4, select_button = 5,
+             cancel_button = 6 };
+
+kromats::ProgramData& d() { return kromats::data(); }
+
+void clear_record() {
+    rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view());
+}
+
+rt::Address style_key() { return kromats::address_of(&d().CLR$STYLE_KEY); }
+
+// One list line: a blank, the name at its full 8 characters, two blanks, the description.
+void format_line() {
+    d().SELECT_MODIFY$QUEUE = " " + std::string(d().CLR.STYLE_FILE.view()) + "  " +
+                              std::string(d().CLR.DESCRIPTION.view());
+}
+
+void request_form(int request) {
+    rt::set_key_code(request);
+    ADD_STYLE();
+}
+
+// The catalog is empty: ask for a first style. False when none was added.
+bool first_style() {
+    request_form(rt::key::insert);
+    const std::string position = rt::ZORRTM21(rt::fn::key_position, d().COLORS, {0, style_key(), {}}).text;
+    if (rt::compare_texts(position, "") == 0) return false;
+    rt::enable_fields(change_button, change_button);
+    rt::enable_fields(delete_button, delete_button);
+    return true;
+}
+
+// Acts on an event of the list box; false when the user leaves with Cancel.
+bool handle_event() {
+    switch (rt::event_field()) {
+    case list_field:
+        switch (rt::key_code()) {
+        case rt::key::insert:
+            clear_record();
+            request_form(rt::key::insert);
+            break;
+        case rt::key::del:
+            request_form(rt::key::del);
+            break;
+        case rt::key::accept:
+        case rt::key::double_click:
+            // Enter and a double click on a line act as the Select button.
+            rt::select_field(select_button);
+            rt::press_key(rt::key::accept);
+            break;
+        default:
+            break;
+        }
+        return true;
+    case insert_button:
+        clear_record();
+        request_form(rt::key::insert);
+        rt::select_field(list_field);
+        return true;
+    case change_button:
+        request_form(rt::key::accept);
+        rt::select_field(list_field);
+        return true;
+    case delete_button:
+        request_form(rt::key::del);
+        rt::select_field(list_field);
+        return true;
+    case select_button:
+        d().STYLE_FILE_NAME = d().CLR.STYLE_FILE.clipped() + ".sty";
+        SELECT_STYLE();
+        return true;
+    case cancel_button:
+        clear_record();
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+extern "C" void SELECT_MODIFY() {
+    rt::QueueControlBlock& queue = d().SELECT_MODIFY$TCB$QUEUE;
+    rt::clear({reinterpret_cast<std::uint8_t*>(&d().SELECT_MODIFY$QUEUE), sizeof d().SELECT_MODIFY$QUEUE},
+              d().SELECT_MODIFY$TYPE$QUEUE.view());
+    rt::set_screen_state_word(2, 0);
+
+    const rt::ScreenHandle screen = rt::load_screen(kromat05::catalog_list_screen);
+    rt::bind_fields(screen, {queue});
+
+    kromats::OPEN_FILE(rt::ZORRTM21, d().COLORS);
+
+    rt::open_screen(screen);
+    rt::display_fields(0, 0);
+    rt::list_start(1, 0, 1, 0, 1, 0, 1);
+
+    for (bool running = true; running;) {
+        switch (rt::list_step(rt::ZORRTM21, d().COLORS, queue, style_key(), d().COLORS, rt::ZORRTM21)) {
+        case rt::list_result::line_wanted:
+            format_line();
+            break;
+        case rt::list_result::empty:
+            clear_record();
+            rt::display_fields(0, 0);
+            rt::disable_fields(change_button, change_button);
+            rt::disable_fields(delete_button, delete_button);
+            if (rt::ZORRTM21(rt::fn::record_count, d().COLORS, {}).value != 0) {
+                rt::select_field(insert_button);
+            } else {
+                running = first_style();
+            }
+            break;
+        case rt::list_result::event:
+            running = handle_event();
+            break;
+        default:
+            break;
+        }
+    }
+
+    rt::list_end();
+    rt::queue_free(queue);
+    rt::close_screen(screen);
+    rt::free_screen(screen);
+}

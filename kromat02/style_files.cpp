@@ -1,0 +1,48 @@
+#include "style_files.h"
+
+#include <string>
+
+#include "kromats/program_data.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "runtime/screens.h"
+#include "runtime/text.h"
+
+namespace kromat02 {
+
+namespace {
+
+kromats::ProgramData& d() { return kromats::data(); }
+
+std::string style_file_of_record() { return d().CLR.STYLE_FILE.clipped() + ".sty"; }
+
+void reopen_template() {
+    d().STYLE_FILE_NAME = "default.sty";
+    rt::ZORASCII(rt::fn::open, d().STY_FILE, {rt::open_mode::normal, {}, {}});
+}
+
+}  // namespace
+
+bool copy_template() {
+    rt::ZORASCII(rt::fn::close, d().STY_FILE, {});
+    d().STYLE_FILE_NAME = "default.sty";
+    const std::string target = style_file_of_record();
+    rt::ZORASCII(rt::fn::copy_file, d().STY_FILE, {0, {}, target});
+    // Without its file the new style would be unusable: say why before the form closes.
+    if (rt::text_is_set(rt::error_text())) {
+        rt::stop_box(rt::error_text());
+        return false;
+    }
+    reopen_template();
+    return true;
+}
+
+void remove_style_file() {
+    d().STYLE_FILE_NAME = style_file_of_record();
+    rt::ZORASCII(rt::fn::close, d().STY_FILE, {});
+    rt::ZORASCII(rt::fn::remove_file, d().STY_FILE, {});
+    if (rt::text_is_set(rt::error_text())) rt::stop_box(rt::error_text());
+    reopen_template();
+}
+
+}  // namespace kromat02

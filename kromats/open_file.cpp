@@ -1,0 +1,83 @@
+// OPEN_FILE: opens a file for its caller or ends the program. A missing file is created,
+// a damaged key file is rebuilt after a message, and a file that cannot be used ends the
+// program with a message (exit codes 46, 47) or with a report in the stop box (exit 0).
+// The exit codes are an external interface.
+#include <string>
+
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
+#include "runtime/errors.h"
+#include "runtime/program.h"
+#include "runtime/text.h"
+
+namespace kromats {
+
+namespace {
+
+// The name as the driver gives it for this block at this moment.
+std::string file_name(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+    return driver(rt::fn::file_name, fcb, {}).text;
+}
+
+void open_normal(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+    driver(rt::fn::open, fcb, {rt::open_mode::normal, {}, {}});
+}
+
+MessageLines& lines() { return data().MESSAGE_LINES; }
+
+[[noreturn]] void fatal_error(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+    const std::string code = rt::number_text(rt::error_code());
+    const std::string text = rt::error_text();
+    lines().MESSAGE_LINE1 = "Error accessing: " + file_name(driver, fcb);
+    lines().MESSAGE_LINE2 = "Code: " + code + " " + text;
+    lines().MESSAGE_LINE3 = "Press OK to return to DOS";
+    SHOW_MESSAGE();
+    rt::halt(47);
+}
+
+// The user cannot decline: the box has only Ok. Only the rebuild's own result counts;
+// an exclusive open refused because others hold the file makes the rebuild fail.
+void rebuild_keys(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+    lines().MESSAGE_LINE1 = file_name(driver, fcb) + " Key file is invalid";
+    lines().MESSAGE_LINE3 = "Press OK to rebuild keyfile";
+    SHOW_MESSAGE();
+    driver(rt::fn::open, fcb, {rt::open_mode::exclusive, {}, {}});
+    driver(rt::fn::rebuild_keys, fcb, {});
+    if (rt::error_code() != 0) {
+        lines().MESSAGE_LINE1 = file_name(driver, fcb) + " The file cannot be repaired";
+        lines().MESSAGE_LINE2 = "while other stations are using it";
+        lines().MESSAGE_LINE3 = "Press OK to return to DOS";
+        SHOW_MESSAGE();
+        rt::halt(46);
+    }
+    driver(rt::fn::close, fcb, {});
+    open_normal(driver, fcb);
+}
+
+}  // namespace
+
+void OPEN_FILE(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+    open_normal(driver, fcb);
+    switch (rt::error_code()) {
+    case rt::err::none:
+    case rt::err::already_open:
+        return;
+    case rt::err::file_not_found:
+        driver(rt::fn::create, fcb, {});
+        open_normal(driver, fcb);
+        if (rt::error_code() == 0) return;
+        break;
+    case rt::err::fatal_file_error:
+        fatal_error(driver, fcb);
+    case rt::err::key_file_invalid:
+        rebuild_keys(driver, fcb);
+        break;
+    default:
+        break;
+    }
+    // The file-name function leaves the error of the last open pending for the report.
+    const std::string cause = file_name(driver, fcb) + " File could not be opened";
+    if (REPORT_ERROR(cause)) rt::halt(0);
+}
+
+}  // namespace kromats

@@ -1,0 +1,38 @@
+// SHOW_MESSAGE: the program's own message box. Callers write MESSAGE_LINE1..3 and call
+// it; the lines are shown centred until the user presses Ok, and are blank afterwards.
+#include "kromats/message_box_screen.h"
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
+#include "runtime/program.h"
+#include "runtime/screens.h"
+#include "runtime/text.h"
+
+namespace kromats {
+
+void SHOW_MESSAGE() {
+    ProgramData& d = data();
+    MessageLines& lines = d.MESSAGE_LINES;
+    rt::Text<256> saved_context = rt::Text<256>::blank_text();
+    rt::set_screen_state_word(1, 0);
+
+    const rt::ScreenHandle screen = rt::load_screen(message_box_screen);
+    rt::bind_fields(screen, {lines.MESSAGE_LINE1, lines.MESSAGE_LINE2, lines.MESSAGE_LINE3});
+
+    // The box runs with an empty context text and hands the caller's back unchanged.
+    saved_context = rt::get_context_text();
+    rt::set_context_text("");
+
+    for (rt::FixedText<45>* line : {&lines.MESSAGE_LINE1, &lines.MESSAGE_LINE2, &lines.MESSAGE_LINE3})
+        *line = rt::centre(line->view(), 45);
+
+    rt::open_screen(screen);
+    rt::display_fields(0, 0);
+    rt::accept_event();
+
+    rt::clear({reinterpret_cast<std::uint8_t*>(&lines), sizeof lines}, d.MESSAGE_LINES$TYPE.view());
+    rt::restore_context_text(saved_context.view());
+    rt::close_screen(screen);
+    rt::free_screen(screen);
+}
+
+}  // namespace kromats
