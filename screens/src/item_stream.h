@@ -1,6 +1,7 @@
 #pragma once
-// The item stream of a record parsed into items with their dependants attached, checked
-// for operand bounds, placeholders, item order and balanced repeat groups.
+// The reader's stages: the item stream parsed into items with their dependants attached
+// (checked for operand bounds, placeholders, item order and balanced repeat groups), the
+// string pool decoded, and the checked items laid into the model.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,5 +50,17 @@ std::optional<ParsedStream> parse_item_stream(std::span<const std::uint8_t> reco
 // nothing after the last one.
 std::optional<std::vector<std::string>> decode_string_pool(std::span<const std::uint8_t> record, std::size_t from,
                                                            int entries, std::string* error);
+
+}  // namespace screens::detail
+
+namespace screens {
+struct ScreenModel;
+}
+
+namespace screens::detail {
+
+// Lays the checked items into the model, whose window, colour and binding slots are set.
+bool lay_screen(const ParsedStream& stream, const std::vector<std::string>& pool, ScreenModel& model,
+                std::string* error);
 
 }  // namespace screens::detail
