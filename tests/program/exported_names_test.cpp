@@ -1,0 +1,114 @@
+// The exported names are linker symbols of the built program; the initialisers and
+// the entry point are not among them.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "kromats/program_data.h"
+
+namespace {
+
+struct Symbol {
+    char type = 0;
+    std::uint64_t value = 0;
+    std::uint64_t size = 0;
+};
+
+// Defined symbols of the program, from nm (upper-case types are global).
+std::map<std::string, Symbol> defined_symbols() {
+    const char* binary = std::getenv("KROMATS_BINARY");
+    if (binary == nullptr) return {};
+    const std::string command = std::string("nm -S --defined-only '") + binary + "'";
+    std::map<std::string, Symbol> out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        std::istringstream line(buffer);
+        std::string value, size_or_type, type_or_name, name;
+        line >> value >> size_or_type >> type_or_name;
+        Symbol s;
+        s.value = std::stoull(value, nullptr, 16);
+        if (line >> name) {   // value size type name
+            s.size = std::stoull(size_or_type, nullptr, 16);
+            s.type = type_or_name[0];
+        } else {              // value type name
+            name = type_or_name;
+            s.type = size_or_type[0];
+        }
+        out[name] = s;
+    }
+    pclose(pipe);
+    return out;
+}
+
+class ExportedNames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { symbols = new std::map<std::string, Symbol>(defined_symbols()); }
+    static void TearDownTestSuite() { delete symbols; }
+    static std::map<std::string, Symbol>* symbols;
+    void SetUp() override {
+        if (std::getenv("KROMATS_BINARY") == nullptr) GTEST_SKIP() << "KROMATS_BINARY not set";
+        ASSERT_FALSE(symbols->empty()) << "nm gave nothing";
+    }
+};
+std::map<std::string, Symbol>* ExportedNames::symbols = nullptr;
+
+TEST_F(ExportedNames, ProceduresAreCodeSymbols) {
+    for (const char* name : {"CREATE_SCHEME", "ADD_STYLE", "SELECT_STYLE", "SELECT_COLOR", "SELECT_MODIFY"}) {
+        auto it = symbols->find(name);
+        ASSERT_NE(it, symbols->end()) << name;
+        EXPECT_EQ(it->second.type, 'T') << name;
+    }
+    // The program's own list names the same five.
+    EXPECT_EQ(kromats::exported_procedures().size(), 5u);
+    for (const auto& p : kromats::exported_procedures()) EXPECT_TRUE(symbols->count(std::string(p.name))) << p.name;
+}
+
+TEST_F(ExportedNames, QueueDataAndModuleRecordsLieInTheBlock) {
+    auto block = symbols->find("kromats$data");
+    ASSERT_NE(block, symbols->end());
+    struct Expected {
+        const char* name;
+        std::size_t offset, size;
+    };
+    using kromats::ProgramData;
+    const Expected expected[] = {
+        {"kromat01$", offsetof(ProgramData, kromat01$), 6},
+        {"kromat02$", offsetof(ProgramData, kromat02$), 6},
+        {"kromat03$", offsetof(ProgramData, kromat03$), 6},
+        {"kromat04$", offsetof(ProgramData, kromat04$), 6},
+        {"kromat05$", offsetof(ProgramData, kromat05$), 6},
+        {"SELECT_MODIFY$QUEUE", offsetof(ProgramData, SELECT_MODIFY$QUEUE), 40},
+        {"SELECT_MODIFY$TCB$QUEUE", offsetof(ProgramData, SELECT_MODIFY$TCB$QUEUE), 26},
+        {"SELECT_MODIFY$TYPE$QUEUE", offsetof(ProgramData, SELECT_MODIFY$TYPE$QUEUE), 10},
+        {"SELECT_STYLE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$MEMQUEUE), 45},
+        {"SELECT_STYLE$TCB$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TCB$MEMQUEUE), 26},
+        {"SELECT_STYLE$TYPE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TYPE$MEMQUEUE), 30},
+    };
+    for (const Expected& e : expected) {
+        auto it = symbols->find(e.name);
+        ASSERT_NE(it, symbols->end()) << e.name;
+        EXPECT_EQ(it->second.type, 'D') << e.name;
+        EXPECT_EQ(it->second.value, block->second.value + e.offset) << e.name;
+        EXPECT_EQ(it->second.size, e.size) << e.name;
+    }
+}
+
+TEST_F(ExportedNames, InitialisersAndEntryPointAreNotExported) {
+    for (const auto& [name, symbol] : *symbols) {
+        if (!std::isupper(static_cast<unsigned char>(symbol.type))) continue;   // local symbols are not exported
+        EXPECT_EQ(name.find("INIT_PROGRAM"), std::string::npos) << name;
+        EXPECT_EQ(name.find("INIT_MODULE"), std::string::npos) << name;
+        EXPECT_NE(name, "OPEN_FILE");
+        EXPECT_NE(name, "REPORT_ERROR");
+        EXPECT_NE(name, "SHOW_MESSAGE");
+    }
+}
+
+}  // namespace
