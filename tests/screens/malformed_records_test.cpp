@@ -149,10 +149,18 @@ TEST(MalformedRecords, SingleDamagedBytesNeverBreakTheReader) {
     for (const NamedRecord& r : six_records) {
         SCOPED_TRACE(std::string(r.name));
         const Bytes valid = bytes_of(r.bytes);
-        // The grid's 8157 bytes repeat one pattern; its head and tail cover every kind of item.
+        // The grid's 8157 bytes mostly repeat two patterns (gap paints, cells); its damaged
+        // windows take the header and first paints, the frame and first cells, the last
+        // items and the end of the stream, and the pool's last entries.
+        auto damaged = [&](std::size_t i) {
+            if (valid.size() < 1000) return true;
+            const std::size_t stream_end = 4 + word(valid, 2);
+            return i < 120 || (i >= 2020 && i < 2250) || (i + 120 >= stream_end && i < stream_end + 40) ||
+                   i + 150 >= valid.size();
+        };
         std::vector<std::size_t> positions;
         for (std::size_t i = 0; i < valid.size(); ++i)
-            if (valid.size() < 1000 || i < 700 || i + 700 > valid.size()) positions.push_back(i);
+            if (damaged(i)) positions.push_back(i);
         for (std::size_t at : positions)
             for (std::uint8_t v : replacements) {
                 Bytes b = valid;
