@@ -53,7 +53,7 @@ bool edit_entry(Screen& s, int n, int key) {
     for (int i = 0; i < w; ++i)
         if (d[i] == '\0') d[i] = ' ';   // a variable that still holds zero bytes edits as blanks
     const int len = used_length(*t, w);
-    cur = std::clamp(cur, 0, len);
+    cur = std::clamp(cur, 0, w);   // may stand in the blanks after the text, after a typed blank
     if (printable) {
         if (d[w - 1] != ' ' || cur >= w) return true;   // no room: the field is full
         std::copy_backward(d + cur, d + w - 1, d + w);
@@ -61,7 +61,7 @@ bool edit_entry(Screen& s, int n, int key) {
     } else if (key == key::left) {
         cur = std::max(0, cur - 1);
     } else if (key == key::right) {
-        cur = std::min(len, cur + 1);
+        cur = std::min(std::max(len, cur), cur + 1);
     } else if (key == key::home) {
         cur = 0;
     } else if (key == key::end) {

@@ -27,6 +27,7 @@ TEST_F(EntryAndList, EditingKeysChangeTheVariableWithoutEndingTheWait) {
     struct Case { std::string start; std::string keys; std::string typed; std::string want; };
     const std::vector<Case> cases = {
         {"", "", "abc", "abc"},
+        {"", "", "a  b", "a  b"},                      // blanks typed after the text count
         {"abc", "Home", "x", "xabc"},
         {"abcdefgh", "", "z", "abcdefgh"},            // full: no typing past the width
         {"abcdefg", "Home", "z", "zabcdefg"},
