@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,19 +20,19 @@ struct Symbol {
     std::uint64_t size = 0;
 };
 
-// Defined symbols of the program, from nm (upper-case types are global).
-std::map<std::string, Symbol> defined_symbols() {
-    const char* binary = std::getenv("KROMATS_BINARY");
-    if (binary == nullptr) return {};
-    const std::string command = std::string("nm -S --defined-only '") + binary + "'";
-    std::map<std::string, Symbol> out;
+using SymbolTable = std::map<std::string, Symbol>;
+
+// Defined symbols of a binary, from nm (upper-case types are global).
+SymbolTable defined_symbols(const std::string& binary) {
+    const std::string command = "nm -S --defined-only '" + binary + "' 2>/dev/null";
+    SymbolTable out;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return out;
     char buffer[1024];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
         std::istringstream line(buffer);
         std::string value, size_or_type, type_or_name, name;
-        line >> value >> size_or_type >> type_or_name;
+        if (!(line >> value >> size_or_type >> type_or_name)) continue;
         Symbol s;
         s.value = std::stoull(value, nullptr, 16);
         if (line >> name) {   // value size type name
@@ -47,32 +48,41 @@ std::map<std::string, Symbol> defined_symbols() {
     return out;
 }
 
+// The program itself when the harness names it, and always this test program, which
+// links the same modules.
 class ExportedNames : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { symbols = new std::map<std::string, Symbol>(defined_symbols()); }
-    static void TearDownTestSuite() { delete symbols; }
-    static std::map<std::string, Symbol>* symbols;
-    void SetUp() override {
-        if (std::getenv("KROMATS_BINARY") == nullptr) GTEST_SKIP() << "KROMATS_BINARY not set";
-        ASSERT_FALSE(symbols->empty()) << "nm gave nothing";
+    static void SetUpTestSuite() {
+        binaries = new std::map<std::string, SymbolTable>;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        (*binaries)[self] = defined_symbols(self);
+        if (const char* program = std::getenv("KROMATS_BINARY")) (*binaries)[program] = defined_symbols(program);
     }
+    static void TearDownTestSuite() { delete binaries; }
+    void SetUp() override {
+        for (const auto& [binary, symbols] : *binaries) ASSERT_FALSE(symbols.empty()) << "nm gave nothing for " << binary;
+    }
+    static std::map<std::string, SymbolTable>* binaries;
 };
-std::map<std::string, Symbol>* ExportedNames::symbols = nullptr;
+std::map<std::string, SymbolTable>* ExportedNames::binaries = nullptr;
 
 TEST_F(ExportedNames, ProceduresAreCodeSymbols) {
-    for (const char* name : {"CREATE_SCHEME", "ADD_STYLE", "SELECT_STYLE", "SELECT_COLOR", "SELECT_MODIFY"}) {
-        auto it = symbols->find(name);
-        ASSERT_NE(it, symbols->end()) << name;
-        EXPECT_EQ(it->second.type, 'T') << name;
+    for (const auto& [binary, symbols] : *binaries) {
+        for (const char* name : {"CREATE_SCHEME", "ADD_STYLE", "SELECT_STYLE", "SELECT_COLOR", "SELECT_MODIFY"}) {
+            auto it = symbols.find(name);
+            ASSERT_NE(it, symbols.end()) << name << " in " << binary;
+            EXPECT_EQ(it->second.type, 'T') << name << " in " << binary;
+        }
+        // The program's own list names the same five.
+        EXPECT_EQ(kromats::exported_procedures().size(), 5u);
+        for (const auto& p : kromats::exported_procedures()) EXPECT_TRUE(symbols.count(std::string(p.name))) << p.name;
     }
-    // The program's own list names the same five.
-    EXPECT_EQ(kromats::exported_procedures().size(), 5u);
-    for (const auto& p : kromats::exported_procedures()) EXPECT_TRUE(symbols->count(std::string(p.name))) << p.name;
 }
 
 TEST_F(ExportedNames, QueueDataAndModuleRecordsLieInTheBlock) {
-    auto block = symbols->find("kromats$data");
-    ASSERT_NE(block, symbols->end());
+  for (const auto& [binary, symbols] : *binaries) {
+    auto block = symbols.find("kromats$data");
+    ASSERT_NE(block, symbols.end()) << binary;
     struct Expected {
         const char* name;
         std::size_t offset, size;
@@ -92,22 +102,25 @@ TEST_F(ExportedNames, QueueDataAndModuleRecordsLieInTheBlock) {
         {"SELECT_STYLE$TYPE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TYPE$MEMQUEUE), 30},
     };
     for (const Expected& e : expected) {
-        auto it = symbols->find(e.name);
-        ASSERT_NE(it, symbols->end()) << e.name;
-        EXPECT_EQ(it->second.type, 'D') << e.name;
-        EXPECT_EQ(it->second.value, block->second.value + e.offset) << e.name;
-        EXPECT_EQ(it->second.size, e.size) << e.name;
+        auto it = symbols.find(e.name);
+        ASSERT_NE(it, symbols.end()) << e.name << " in " << binary;
+        EXPECT_EQ(it->second.type, 'D') << e.name << " in " << binary;
+        EXPECT_EQ(it->second.value, block->second.value + e.offset) << e.name << " in " << binary;
+        EXPECT_EQ(it->second.size, e.size) << e.name << " in " << binary;
     }
+  }
 }
 
 TEST_F(ExportedNames, InitialisersAndEntryPointAreNotExported) {
-    for (const auto& [name, symbol] : *symbols) {
-        if (!std::isupper(static_cast<unsigned char>(symbol.type))) continue;   // local symbols are not exported
-        EXPECT_EQ(name.find("INIT_PROGRAM"), std::string::npos) << name;
-        EXPECT_EQ(name.find("INIT_MODULE"), std::string::npos) << name;
-        EXPECT_NE(name, "OPEN_FILE");
-        EXPECT_NE(name, "REPORT_ERROR");
-        EXPECT_NE(name, "SHOW_MESSAGE");
+    for (const auto& [binary, symbols] : *binaries) {
+        for (const auto& [name, symbol] : symbols) {
+            if (!std::isupper(static_cast<unsigned char>(symbol.type))) continue;   // local symbols are not exported
+            EXPECT_EQ(name.find("INIT_PROGRAM"), std::string::npos) << name << " in " << binary;
+            EXPECT_EQ(name.find("INIT_MODULE"), std::string::npos) << name << " in " << binary;
+            EXPECT_NE(name, "OPEN_FILE") << binary;
+            EXPECT_NE(name, "REPORT_ERROR") << binary;
+            EXPECT_NE(name, "SHOW_MESSAGE") << binary;
+        }
     }
 }
 
