@@ -9,7 +9,10 @@
 namespace {
 
 std::string line(char first, char middle, int count, char last) {
-    return std::string(1, first) + std::string(std::size_t(count), middle) + std::string(1, last);
+    std::string s(1, first);
+    s.append(std::size_t(count), middle);
+    s.push_back(last);
+    return s;
 }
 const char full = '\xDB', upper = '\xDF', lower = '\xDC';
 
