@@ -48,7 +48,7 @@ Address ProgramMemory::address_of(const void* host) {
     if (!g_attached) fault("no program image attached", 0);
     const auto* p = static_cast<const std::uint8_t*>(host);
     const std::uint8_t* begin = g_image.data.data();
-    // Compare as integers: relational comparison of unrelated pointers is unspecified.
+    // Compare as integers: relational comparison of unrelated pointers has no defined order.
     const auto pv = reinterpret_cast<std::uintptr_t>(p);
     const auto bv = reinterpret_cast<std::uintptr_t>(begin);
     if (pv < bv || pv - bv >= g_image.data.size()) fault("pointer outside the program block", 0);

@@ -76,16 +76,16 @@ template <std::size_t N> struct TypeDescriptor {
 
 // ---- building type descriptors at compile time --------------------------------------
 
-struct FieldSpec {
+struct FieldLayout {
     std::uint16_t position;
     std::string_view name;
     std::uint8_t type;            // rt::td::u8, i16 or text
     std::uint16_t length = 0;     // texts only
 };
 
-constexpr std::size_t descriptor_size(std::span<const FieldSpec> fields) {
+constexpr std::size_t descriptor_size(std::span<const FieldLayout> fields) {
     std::size_t n = 2;  // open and close
-    for (const FieldSpec& f : fields) n += 1 + 2 + f.name.size() + 1 + 1 + (f.type == rt::td::text ? 3 : 0);
+    for (const FieldLayout& f : fields) n += 1 + 2 + f.name.size() + 1 + 1 + (f.type == rt::td::text ? 3 : 0);
     return n;
 }
 
@@ -93,7 +93,7 @@ template <const auto& Fields> constexpr TypeDescriptor<descriptor_size(Fields)> 
     TypeDescriptor<descriptor_size(Fields)> d;
     std::size_t i = 0;
     d.bytes[i++] = rt::td::open;
-    for (const FieldSpec& f : Fields) {
+    for (const FieldLayout& f : Fields) {
         d.bytes[i++] = rt::td::field;
         d.bytes[i++] = std::uint8_t(f.position);
         d.bytes[i++] = std::uint8_t(f.position >> 8);
@@ -110,13 +110,13 @@ template <const auto& Fields> constexpr TypeDescriptor<descriptor_size(Fields)> 
     return d;
 }
 
-inline constexpr FieldSpec catalog_fields[] = {{0, "CLR:STYLE_FILE", rt::td::text, 8},
+inline constexpr FieldLayout catalog_fields[] = {{0, "CLR:STYLE_FILE", rt::td::text, 8},
                                                {8, "CLR:DESCRIPTION", rt::td::text, 25}};
-inline constexpr FieldSpec style_line_fields[] = {{0, "STY:STYLES", rt::td::text, 80}};
-inline constexpr FieldSpec message_line_fields[] = {
+inline constexpr FieldLayout style_line_fields[] = {{0, "STY:STYLES", rt::td::text, 80}};
+inline constexpr FieldLayout message_line_fields[] = {
     {0, "", rt::td::text, 45}, {45, "", rt::td::text, 45}, {90, "", rt::td::text, 45}};
-inline constexpr FieldSpec browse_line_fields[] = {{0, "", rt::td::text, 40}};
-inline constexpr FieldSpec element_line_fields[] = {{0, "", rt::td::u8}, {1, "", rt::td::u8},
+inline constexpr FieldLayout browse_line_fields[] = {{0, "", rt::td::text, 40}};
+inline constexpr FieldLayout element_line_fields[] = {{0, "", rt::td::u8}, {1, "", rt::td::u8},
                                                     {2, "", rt::td::u8}, {3, "", rt::td::text, 40},
                                                     {43, "", rt::td::i16}};
 
@@ -169,7 +169,8 @@ constexpr ProgramData initial_program_data();
 // The live block.
 ProgramData& data();
 
-// The emulated address of a member of the live block (through rt::ProgramMemory).
+// The emulated address of a member of the live block, through rt::ProgramMemory (so
+// only while the image is attached, i.e. inside rt::start; it aborts otherwise).
 rt::Address address_of(const void* member);
 
 // The program image handed to rt::start: the block and the table of code entry points
