@@ -7,6 +7,7 @@ namespace rt::files {
 std::string_view driver_error_text(std::uint16_t code) {
     // The codes the core has no text for yet get the drivers' own.
     switch (code) {
+    case err::invalid_function: return "Invalid Function";
     case err::invalid_access: return "Invalid Open Mode";
     case err::file_exists: return "File Already Exists";
     default: return error_text_for(code);

@@ -173,7 +173,7 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::key_seek:
         return read_along_key(fcb, CatalogFile::Seek::at_or_after);
     default:
-        fail(err::invalid_access, fcb);
+        fail(err::invalid_function, fcb);
         return {};
     }
 }

@@ -103,7 +103,10 @@ std::uint16_t write_temporary(const std::string& final_name, std::span<const std
     int raw = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (raw < 0) return code_for_errno(errno);
     Fd file(raw);
-    ::fchmod(file.get(), 0644);
+    // mkostemp makes the file private; give it the mode a plain create would.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.get(), 0666 & ~mask);
     auto code = write_at(file.get(), content, 0);
     if (!code) code = sync_data(file.get());
     if (code) {

@@ -77,8 +77,22 @@ std::uint16_t TextFile::close() {
     return code;
 }
 
+std::uint16_t TextFile::follow_replacement() {
+    struct stat named {};
+    if (temp_fd_.valid() || ::stat(name_.c_str(), &named) != 0) return err::none;
+    if (named.st_dev == dev_ && named.st_ino == ino_) return err::none;
+    // Another process committed a rewrite: move this open (and its locks) to the new file.
+    TextFile moved;
+    if (auto code = moved.open(name_, mode_)) return code;
+    fd_ = std::move(moved.fd_);
+    dev_ = moved.dev_;
+    ino_ = moved.ino_;
+    return err::none;
+}
+
 std::uint16_t TextFile::start_reading(std::size_t width) {
     width_ = width;
+    if (auto code = follow_replacement()) return code;
     std::string content;
     if (auto code = read_whole(temp_fd_.valid() ? temp_fd_.get() : fd_.get(), content)) return code;
     lines_ = split_lines(content, width);

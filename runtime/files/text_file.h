@@ -37,6 +37,7 @@ public:
     std::uint16_t empty();
 
 private:
+    std::uint16_t follow_replacement();
     std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
 
     Fd fd_;

@@ -62,7 +62,7 @@ DriverResult create(FileControlBlock& fcb) {
     std::string name = files::fcb_file_name(fcb);
     if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
     if (!files::find_existing(name).empty()) return fail(err::file_exists, name), DriverResult{};
-    files::Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    files::Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd.valid()) return fail(files::code_for_errno(errno), name), DriverResult{};
     fail(files::sync_directory(), name);
     return {};
@@ -182,7 +182,7 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
         fail(file->empty(), name);
         return {};
     default:
-        fail(err::invalid_access, name);
+        fail(err::invalid_function, name);
         return {};
     }
 }

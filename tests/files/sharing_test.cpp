@@ -126,6 +126,23 @@ TEST_F(Sharing, AStyleRewriteKeepsOthersOut) {
     EXPECT_EQ(read_all(), (std::vector<std::string>{"new"}));
 }
 
+TEST_F(Sharing, AReaderFollowsARewriteMadeBesideIt) {
+    workspace_.write("s.sty", "old\n");
+    ChildProcess writer({[&] { return open_style("s.sty"); },
+                         [&] {
+                             if (auto code = style(fn::empty_file)) return code;
+                             put_line("new");
+                             if (auto code = style(fn::add_record)) return code;
+                             return style(fn::close);
+                         }});
+    ASSERT_EQ(writer.step(), 0);
+    ASSERT_EQ(open_style("s.sty", open_mode::shared_read), 0);
+    ASSERT_EQ(writer.step(), 0);
+    EXPECT_EQ(read_all(), (std::vector<std::string>{"new"}));
+    // The reader's open now sits on the new file, so it still keeps an exclusive open out.
+    EXPECT_EQ(style_on(blocks_->style2, fn::open, {open_mode::exclusive, {}, {}}), err::file_in_use);
+}
+
 TEST_F(Sharing, AFileHeldElsewhereIsNotRemoved) {
     workspace_.write("red.sty", "x\n");
     ChildProcess holder({[&] { return open_style("red.sty", open_mode::shared_read); }});

@@ -9,6 +9,7 @@ namespace rt {
 
 namespace err {
 inline constexpr std::uint16_t none = 0;
+inline constexpr std::uint16_t invalid_function = 1;   // a function code the driver does not have
 inline constexpr std::uint16_t file_not_found = 2;     // the program creates the file
 inline constexpr std::uint16_t invalid_access = 12;    // an open mode outside the encoding
 inline constexpr std::uint16_t access_denied = 5;      // permissions, read-only file
