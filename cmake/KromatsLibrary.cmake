@@ -34,5 +34,8 @@ function(kromats_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "KROMATS_SOURCE_DIR=${PROJECT_SOURCE_DIR};KROMATS_BINARY=$<TARGET_FILE:kromats_exe>")
+  # Two single-valued properties: a list value would be split on its way through discovery.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KROMATS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "KROMATS_BINARY=set:$<TARGET_FILE:kromats_exe>")
 endfunction()
