@@ -1,0 +1,85 @@
+// The catalog opened on arbitrary data and key file bytes. Input: a 16-bit length L (low
+// byte first), then L bytes of the data file COLORS, then the key file COLORS.idx.
+// Whatever the bytes, the open answers a code; a file it lets the program use must be
+// walkable along its key with exactly record-count records, and a record added to it
+// must be there after a close and a reopen.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "catalog_format.h"
+#include "fuzz_workspace.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+
+namespace {
+
+rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0) {
+    rt::DriverExtra extra;
+    extra.number = number;
+    extra.key = rt::ProgramMemory::address_of(&fuzz::block().CLR$STYLE_KEY);
+    return rt::ZORRTM21(function, fuzz::block().COLORS, extra);
+}
+
+bool open_usable() {
+    call(rt::fn::open, rt::open_mode::normal);
+    if (rt::error_code() == rt::err::key_file_invalid) {
+        call(rt::fn::rebuild_keys);
+        if (rt::error_code() != rt::err::none) {
+            call(rt::fn::close);
+            return false;
+        }
+    }
+    if (rt::error_code() != rt::err::none) {
+        call(rt::fn::close);
+        return false;
+    }
+    return true;
+}
+
+// Walks the whole key; the keys come strictly ascending.
+std::uint32_t walk() {
+    std::uint32_t seen = 0;
+    std::string previous;
+    for (call(rt::fn::key_first); rt::error_code() == rt::err::none; call(rt::fn::key_next)) {
+        const auto& field = fuzz::block().CLR.STYLE_FILE.chars;
+        std::string key = rt::files::catalog::normalise_key({reinterpret_cast<const std::uint8_t*>(field), sizeof field});
+        if (seen > 0 && !(previous < key)) std::abort();
+        previous = key;
+        if (++seen > 70000) std::abort();  // more records than the data can hold
+    }
+    return seen;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::enter_workspace();
+    if (size < 2) return 0;
+    std::size_t data_length = std::min<std::size_t>(data[0] | std::size_t(data[1]) << 8, size - 2);
+    fuzz::write_file("COLORS", {data + 2, data_length});
+    fuzz::write_file("COLORS.idx", {data + 2 + data_length, size - 2 - data_length});
+
+    if (!open_usable()) return 0;
+    const std::uint32_t count = call(rt::fn::record_count).value;
+    if (rt::error_code() != rt::err::none) std::abort();
+    const std::uint32_t seen = walk();
+    if (rt::error_code() == rt::err::no_record && seen != count) std::abort();
+
+    // An acknowledged add survives a close and a reopen.
+    fuzz::block().CLR.STYLE_FILE = "ZZFUZZ";
+    fuzz::block().CLR.DESCRIPTION = "added by the fuzzer";
+    bool present = call(rt::fn::duplicate_check).value != 0;
+    call(rt::fn::add_record);
+    const bool added = rt::error_code() == rt::err::none;
+    if (added && present) std::abort();  // a duplicate was taken
+    call(rt::fn::close);
+    if (!added) return 0;
+    if (!open_usable()) std::abort();
+    if (call(rt::fn::record_count).value != count + 1) std::abort();
+    fuzz::block().CLR.STYLE_FILE = "zzfuzz";
+    if (call(rt::fn::duplicate_check).value == 0) std::abort();
+    call(rt::fn::close);
+    return 0;
+}

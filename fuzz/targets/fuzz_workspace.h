@@ -1,0 +1,49 @@
+#pragma once
+// What the file fuzz targets share: a private working folder (in /dev/shm when it exists,
+// so the drivers' syncs cost little), entered once, and the program's control blocks
+// in a data block of their own that the drivers resolve addresses against.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "kromats/program_data.h"
+#include "runtime/address.h"
+
+namespace fuzz {
+
+inline kromats::ProgramData& block() {
+    static kromats::ProgramData data = kromats::initial_program_data();
+    return data;
+}
+
+inline void enter_workspace() {
+    static bool entered = false;
+    if (entered) return;
+    entered = true;
+    char pattern[] = "/dev/shm/kromats-fuzz.XXXXXX";
+    char fallback[] = "/tmp/kromats-fuzz.XXXXXX";
+    const char* dir = ::access("/dev/shm", W_OK) == 0 ? ::mkdtemp(pattern) : ::mkdtemp(fallback);
+    if (!dir || ::chdir(dir) != 0) std::abort();
+    static std::string path = dir;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    });
+    kromats::ProgramData& d = block();
+    rt::ProgramMemory::attach({std::span(reinterpret_cast<std::uint8_t*>(&d), sizeof d), {}});
+}
+
+inline void write_file(const char* name, std::span<const std::uint8_t> bytes) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,51 @@
+// The text-file driver reading arbitrary file content line by line: every line comes out
+// as one 80-byte record, in order, as many as the content has lines, and the reading
+// stops at the end.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz_workspace.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "text_file.h"
+
+namespace {
+rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0) {
+    rt::DriverExtra extra;
+    extra.number = number;
+    return rt::ZORASCII(function, fuzz::block().STY_FILE, extra);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::enter_workspace();
+    fuzz::block().STYLE_FILE_NAME = "FUZZ.sty";
+    fuzz::write_file("FUZZ.sty", {data, size});
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    const auto expected = rt::files::text::split_lines(content, 80);
+
+    call(rt::fn::open, rt::open_mode::normal);
+    if (rt::error_code() != rt::err::none) std::abort();
+    call(rt::fn::start_reading);
+    std::size_t lines = 0;
+    while (call(rt::fn::end_of_file).value == 0) {
+        call(rt::fn::read_next);
+        if (rt::error_code() != rt::err::none) std::abort();
+        if (lines >= expected.size()) std::abort();
+        const std::string& line = expected[lines];
+        const char* record = fuzz::block().STY.STYLES.chars;
+        if (line.size() > 80 || std::memcmp(record, line.data(), line.size()) != 0) std::abort();
+        for (std::size_t i = line.size(); i < 80; ++i) {
+            if (record[i] != ' ') std::abort();
+        }
+        ++lines;
+    }
+    if (lines != expected.size()) std::abort();
+    call(rt::fn::read_next);
+    if (rt::error_code() == rt::err::none) std::abort();  // nothing past the end
+    call(rt::fn::close);
+    return 0;
+}

@@ -1,0 +1,155 @@
+// Writes the seed corpus under fuzz/corpus/<target>/: the program's six screen records,
+// style lines and files of the examples and their edge cases, and catalogs made by the
+// indexed-file driver itself (empty, with records, without key file, with entries the
+// key file does not cover yet, with a torn last entry).
+//   make_seeds <corpus folder> <examples folder>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "kromat01/colour_grid_screen.h"
+#include "kromat02/default_warning_screen.h"
+#include "kromat02/record_form_screen.h"
+#include "kromat03/element_list_screen.h"
+#include "kromat05/catalog_list_screen.h"
+#include "kromats/message_box_screen.h"
+#include "fuzz_workspace.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void write_seed(const fs::path& dir, const std::string& name, const Bytes& bytes) {
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+template <class R> Bytes bytes_of_record(const R& r) { return Bytes(r.begin(), r.end()); }
+
+Bytes read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0) {
+    rt::DriverExtra extra;
+    extra.number = number;
+    return rt::ZORRTM21(function, fuzz::block().COLORS, extra);
+}
+
+void check(const char* what) {
+    if (rt::error_code() != rt::err::none) {
+        std::cerr << what << " failed: " << rt::error_code() << '\n';
+        std::exit(1);
+    }
+}
+
+void add(const std::string& name, const std::string& description) {
+    fuzz::block().CLR.STYLE_FILE = name;
+    fuzz::block().CLR.DESCRIPTION = description;
+    call(rt::fn::add_record);
+    check("add");
+}
+
+// The catalog seed: a 16-bit data length, the data file, the key file.
+Bytes catalog_seed(const Bytes& data, const Bytes& keys) {
+    Bytes seed{std::uint8_t(data.size()), std::uint8_t(data.size() >> 8)};
+    seed.insert(seed.end(), data.begin(), data.end());
+    seed.insert(seed.end(), keys.begin(), keys.end());
+    return seed;
+}
+
+void catalog_seeds(const fs::path& dir) {
+    fuzz::enter_workspace();
+    call(rt::fn::create);
+    check("create");
+    write_seed(dir, "empty", catalog_seed(read_file("COLORS"), read_file("COLORS.idx")));
+
+    call(rt::fn::open, rt::open_mode::normal);
+    check("open");
+    add("DEFAULT", "The template");
+    add("blue", "Light on blue");
+    add("Dark", "Grey on black");
+    call(rt::fn::close);
+    check("close");
+    const Bytes data3 = read_file("COLORS"), keys3 = read_file("COLORS.idx");
+    write_seed(dir, "three", catalog_seed(data3, keys3));
+    write_seed(dir, "three-no-key-file", catalog_seed(data3, {}));
+
+    call(rt::fn::open, rt::open_mode::normal);
+    check("reopen");
+    add("MONO", "Monochrome");
+    fuzz::block().CLR.STYLE_FILE = "blue";
+    call(rt::fn::key_seek);
+    check("seek");
+    fuzz::block().CLR.DESCRIPTION = "Changed";
+    call(rt::fn::update_record);
+    check("update");
+    fuzz::block().CLR.STYLE_FILE = "DARK";
+    call(rt::fn::key_seek);
+    call(rt::fn::delete_record);
+    check("delete");
+    call(rt::fn::close);
+    const Bytes data6 = read_file("COLORS");
+    write_seed(dir, "uncovered-tail", catalog_seed(data6, keys3));
+    write_seed(dir, "checkpointed", catalog_seed(data6, read_file("COLORS.idx")));
+    Bytes torn(data6.begin(), data6.end() - 10);
+    write_seed(dir, "torn-tail", catalog_seed(torn, keys3));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: make_seeds <corpus folder> <examples folder>\n";
+        return 2;
+    }
+    const fs::path corpus = fs::absolute(argv[1]), examples = fs::absolute(argv[2]);
+
+    const fs::path screens = corpus / "screen_record";
+    write_seed(screens, "colour-grid", bytes_of_record(kromat01::colour_grid_screen));
+    write_seed(screens, "default-warning", bytes_of_record(kromat02::default_warning_screen));
+    write_seed(screens, "record-form", bytes_of_record(kromat02::record_form_screen));
+    write_seed(screens, "element-list", bytes_of_record(kromat03::element_list_screen));
+    write_seed(screens, "catalog-list", bytes_of_record(kromat05::catalog_list_screen));
+    write_seed(screens, "message-box", bytes_of_record(kromats::message_box_screen));
+
+    const fs::path lines = corpus / "style_line";
+    const char* const edge_lines[] = {
+        "001,031,007,Window background", "5,31,7,With, a comma", "300,31,7, leading blank",
+        "1,2", "1", ",,,", "-5,+7,1234,signs and four digits",
+        "001,031,007,A description that is much longer than forty characters in all",
+        "* a comment", " 001,031,007,blank first", "!bang"};
+    int n = 0;
+    for (const char* line : edge_lines) write_seed(lines, "line-" + std::to_string(n++), bytes_of(line));
+
+    const fs::path texts = corpus / "text_lines";
+    for (const char* name : {"default.sty", "blue.sty", "dark.sty"}) {
+        Bytes content = read_file(examples / name);
+        write_seed(texts, name, content);
+        Bytes crlf;
+        for (std::uint8_t c : content) {
+            if (c == '\n') crlf.push_back('\r');
+            crlf.push_back(c);
+        }
+        write_seed(texts, std::string(name) + "-crlf", crlf);
+    }
+    write_seed(texts, "no-final-newline", bytes_of("001,031,007,last\n002,031,007,no end"));
+    write_seed(texts, "long-line", bytes_of(std::string(200, 'x') + "\n\n\r\n" + std::string(81, 'y')));
+
+    catalog_seeds(corpus / "catalog_open");
+    return 0;
+}
