@@ -2,66 +2,24 @@
 // generator lists exactly the shipped style files, and every style file is sound.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
-#include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalog_reader.h"
 #include "e2e_paths.h"
-#include "kromats/program_data.h"
-#include "runtime/address.h"
-#include "runtime/drivers.h"
-#include "runtime/errors.h"
-#include "runtime/text.h"
 #include "support/workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CatalogEntry {
-    std::string name;
-    std::string description;
-};
-
-// Reads the catalog of the current directory along its key, through the program's own
-// declarations, as the catalog list does.
-std::vector<CatalogEntry> read_catalog() {
-    static kromats::ProgramData d;
-    d = kromats::initial_program_data();
-    rt::ProgramMemory::attach({std::span(reinterpret_cast<std::uint8_t*>(&d), sizeof d), {}});
-    std::vector<CatalogEntry> entries;
-    rt::DriverExtra open;
-    open.number = rt::open_mode::normal;
-    rt::ZORRTM21(rt::fn::open, d.COLORS, open);
-    EXPECT_EQ(rt::error_code(), rt::err::none) << rt::error_text();
-    rt::DriverExtra along;
-    along.key = rt::ProgramMemory::address_of(&d.CLR$STYLE_KEY);
-    for (rt::ZORRTM21(rt::fn::key_first, d.COLORS, along); rt::error_code() == rt::err::none;
-         rt::ZORRTM21(rt::fn::key_next, d.COLORS, along))
-        entries.push_back({d.CLR.STYLE_FILE.clipped(), d.CLR.DESCRIPTION.clipped()});
-    EXPECT_EQ(rt::error_code(), rt::err::no_record);
-    rt::ZORRTM21(rt::fn::close, d.COLORS, {});
-    rt::ProgramMemory::detach();
-    return entries;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string file_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using e2e::file_bytes;
+using e2e::lower;
+using e2e::read_catalog;
+using e2e::CatalogEntry;
 
 std::set<std::string> shipped_style_files() {
     std::set<std::string> names;
@@ -93,7 +51,23 @@ TEST(ExampleWorkspace, CatalogListsEveryShippedStyleFileInKeyOrder) {
 // characters; the template describes a typical application in 15 to 25 elements, and the
 // other styles colour the same elements in the same order.
 TEST(ExampleWorkspace, StyleFilesAreSoundAndFollowTheTemplate) {
-    const std::regex data_line(R"(^(\d{1,3}),(\d{1,3}),(\d{1,3}),(.+)$)");
+    // tag,colour,mono,description: three numbers of 1 to 3 digits, then the rest.
+    auto split = [](const std::string& line, std::vector<std::string>& fields) {
+        fields.clear();
+        std::size_t at = 0;
+        for (int i = 0; i < 3; ++i) {
+            std::size_t comma = line.find(',', at);
+            if (comma == std::string::npos) return false;
+            std::string number = line.substr(at, comma - at);
+            if (number.empty() || number.size() > 3 ||
+                number.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            fields.push_back(number);
+            at = comma + 1;
+        }
+        fields.push_back(line.substr(at));
+        return !fields.back().empty();
+    };
     auto descriptions_of = [&](const std::string& file) {
         std::vector<std::string> out;
         std::ifstream in(e2e::source_dir() / "examples" / file);
@@ -104,12 +78,13 @@ TEST(ExampleWorkspace, StyleFilesAreSoundAndFollowTheTemplate) {
                 ++comments;
                 continue;
             }
-            std::smatch m;
-            EXPECT_TRUE(std::regex_match(line, m, data_line)) << file << ": " << line;
-            if (m.empty()) continue;
-            for (int i = 1; i <= 3; ++i) EXPECT_LE(std::stoi(m[i]), 255) << file << ": " << line;
-            EXPECT_LE(m[4].length(), 40) << file << ": " << line;
-            out.push_back(m[4]);
+            std::vector<std::string> fields;
+            bool sound = split(line, fields);
+            EXPECT_TRUE(sound) << file << ": " << line;
+            if (!sound) continue;
+            for (int i = 0; i < 3; ++i) EXPECT_LE(std::stoi(fields[i]), 255) << file << ": " << line;
+            EXPECT_LE(fields[3].size(), 40u) << file << ": " << line;
+            out.push_back(fields[3]);
         }
         EXPECT_GT(comments, 0) << file << " explains itself in a comment line";
         return out;

@@ -1,0 +1,74 @@
+#pragma once
+// A test that runs the real kromats on a pseudo-terminal in a fresh copy of the example
+// workspace, with helpers that wait on the screen and explain a failure with its dump.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "catalog_reader.h"
+#include "e2e_paths.h"
+#include "support/workspace.h"
+#include "terminal_session.h"
+
+namespace e2e {
+
+// One line of the catalog list: a blank, the name in 8 columns, two blanks, the description.
+inline std::string catalog_line(std::string_view name, std::string_view description) {
+    std::string line = " " + std::string(name);
+    line.resize(9, ' ');
+    return line + "  " + std::string(description);
+}
+
+inline const std::string blue_line = catalog_line("BLUE", "Light text on blue");
+inline const std::string dark_line = catalog_line("DARK", "Grey and green on black");
+inline const std::string default_line = catalog_line("DEFAULT", "Template for new styles");
+
+class KromatsInTerminal : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!TerminalSession::available(&why)) GTEST_FAIL() << why;
+        copy_example_workspace(workspace_.path());
+    }
+
+    const std::filesystem::path& dir() const { return workspace_.path(); }
+
+    TerminalSession& start() {
+        sessions_.push_back(std::make_unique<TerminalSession>(binary(), dir()));
+        return *sessions_.back();
+    }
+
+    static testing::AssertionResult shows(TerminalSession& t, std::string_view text) {
+        if (t.wait_for_text(text)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no \"" << text << "\" on the screen:" << t.dump();
+    }
+    static testing::AssertionResult hides(TerminalSession& t, std::string_view text) {
+        if (t.wait_for_no_text(text)) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "\"" << text << "\" stays on the screen:" << t.dump();
+    }
+    // Waits until the cell holds the attribute (the highlight moves, a band is repainted).
+    static testing::AssertionResult painted(TerminalSession& t, Position p, std::uint8_t attribute) {
+        if (t.wait_until([&] { return t.attribute(p.row, p.column) == attribute; }))
+            return testing::AssertionSuccess();
+        auto seen = t.attribute(p.row, p.column);
+        return testing::AssertionFailure() << "cell " << p.row << "," << p.column << " has attribute "
+                                           << (seen ? std::to_string(*seen) : std::string("(other)"))
+                                           << ", not " << int(attribute) << t.dump();
+    }
+    // Cancel on the catalog list: the program ends normally.
+    static void quit(TerminalSession& t) {
+        t.alt('a');
+        Ending end = t.wait_for_end();
+        ASSERT_TRUE(end.ended) << "kromats did not end:" << t.dump();
+        EXPECT_FALSE(end.signalled);
+        EXPECT_EQ(end.status, 0);
+    }
+
+private:
+    test_support::Workspace workspace_;
+    std::vector<std::unique_ptr<TerminalSession>> sessions_;
+};
+
+}  // namespace e2e

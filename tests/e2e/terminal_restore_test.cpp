@@ -1,0 +1,76 @@
+// However kromats ends, the terminal it ran in is given back as it was: the main screen
+// (the program's last screen gone with the alternate one), the cursor shown, no mouse
+// reporting, normal cursor keys, and the line discipline's canonical mode and echo.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <fstream>
+#include <functional>
+
+#include "kromats_fixture.h"
+
+namespace e2e {
+namespace {
+
+// Damages the first record of the catalog's data file (past its 64-byte header), which
+// the driver refuses as a fatal file error.
+void damage_catalog(const std::filesystem::path& dir) {
+    std::fstream f(dir / "COLORS", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(64 + 20);
+    char c = 0;
+    f.get(c);
+    f.seekp(64 + 20);
+    f.put(char(c ^ 0x5A));
+}
+
+struct Ending_case {
+    const char* what;
+    bool damaged;
+    const char* first_screen;                   // shown before the program is ended
+    std::function<void(TerminalSession&)> end;  // how it is ended
+    bool by_signal_allowed;                     // a signal may also end it with that signal
+    int status;                                 // the exit status when it exits
+};
+
+TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
+    const Ending_case cases[] = {
+        {"normal end", false, "Template for new styles", [](TerminalSession& t) { t.alt('a'); }, false, 0},
+        {"exit 47 on a damaged catalog", true, "Error accessing: COLORS",
+         [](TerminalSession& t) { t.key(VTERM_KEY_ENTER); }, false, 47},
+        {"SIGTERM", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGTERM); }, true,
+         128 + SIGTERM},
+        {"SIGHUP", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGHUP); }, true,
+         128 + SIGHUP},
+    };
+    for (const Ending_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::Workspace ws;
+        copy_example_workspace(ws.path());
+        if (c.damaged) damage_catalog(ws.path());
+        TerminalSession t(binary(), ws.path());
+        ASSERT_TRUE(shows(t, c.first_screen));
+        EXPECT_TRUE(t.modes().alternate_screen) << "runs on the alternate screen";
+        EXPECT_FALSE(t.modes().canonical_input) << "reads keys one by one";
+
+        c.end(t);
+        Ending end = t.wait_for_end();
+        ASSERT_TRUE(end.ended) << t.dump();
+        if (end.signalled) {
+            EXPECT_TRUE(c.by_signal_allowed) << "killed by signal " << end.status;
+        } else {
+            EXPECT_EQ(end.status, c.status);
+        }
+        TerminalModes m = t.modes();
+        EXPECT_FALSE(m.alternate_screen);
+        EXPECT_TRUE(m.cursor_visible);
+        EXPECT_FALSE(m.mouse_reporting);
+        EXPECT_FALSE(m.application_cursor_keys);
+        EXPECT_TRUE(m.canonical_input);
+        EXPECT_TRUE(m.echo);
+        EXPECT_FALSE(t.contains(c.first_screen)) << "the main screen is back" << t.dump();
+    }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,107 @@
+// Smoke test under tmux, a terminal the user may well run kromats in: the catalog list is
+// drawn in colour, Select opens a style, Cancel goes back, Cancel ends with status 0, and
+// the files are untouched.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "catalog_reader.h"
+#include "e2e_paths.h"
+#include "support/workspace.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct CommandResult {
+    int status;
+    std::string output;
+};
+
+CommandResult run(const std::string& command) {
+    CommandResult r{-1, {}};
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Tmux {
+public:
+    explicit Tmux(const std::filesystem::path& dir) : socket_((dir / "sock").string()) {}
+    ~Tmux() { tmux("kill-server"); }
+
+    CommandResult tmux(const std::string& args) const {
+        return run("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -S " + quoted(socket_) + " -f /dev/null " + args);
+    }
+    std::string capture() const { return tmux("capture-pane -p -e -N -t kromats").output; }
+    bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds deadline = 15s) const {
+        auto end = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < end) {
+            if ((capture().find(text) != std::string::npos) == shown) return true;
+            std::this_thread::sleep_for(50ms);  // polling interval, not a wait for the program
+        }
+        return false;
+    }
+    // The pane's exit status once kromats has ended (remain-on-exit keeps the pane).
+    std::string dead_status(std::chrono::milliseconds deadline = 15s) const {
+        auto end = std::chrono::steady_clock::now() + deadline;
+        while (std::chrono::steady_clock::now() < end) {
+            std::string s = tmux("display-message -p -t kromats '#{pane_dead}:#{pane_dead_status}'").output;
+            if (s.rfind("1:", 0) == 0) return s.substr(2, s.find('\n') - 2);
+            std::this_thread::sleep_for(50ms);
+        }
+        return "still running";
+    }
+
+private:
+    std::string socket_;
+};
+
+TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
+    if (run("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
+    test_support::Workspace ws;
+    copy_example_workspace(ws.path());
+    const auto before = directory_contents(ws.path());
+
+    Tmux tmux(ws.path());
+    CommandResult started = tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + quoted(ws.path().string()) +
+                            " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
+                            " \\; respawn-pane -k -t kromats " + quoted(binary().string()));
+    ASSERT_EQ(started.status, 0) << started.output;
+
+    ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
+    std::string screen = tmux.capture();
+    EXPECT_NE(screen.find("BLUE      Light text on blue"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("█"), std::string::npos) << "line-drawing characters" << screen;
+    EXPECT_NE(screen.find("38;5;"), std::string::npos) << "256-colour output" << screen;
+
+    tmux.tmux("send-keys -t kromats Enter");
+    ASSERT_TRUE(tmux.wait_for("Current: BLUE.sty")) << tmux.capture();
+    ASSERT_TRUE(tmux.wait_for("Window background")) << tmux.capture();
+    tmux.tmux("send-keys -t kromats M-a");  // Cancel in the element list
+    ASSERT_TRUE(tmux.wait_for("Current:", false)) << tmux.capture();
+    ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
+    tmux.tmux("send-keys -t kromats M-a");  // Cancel in the catalog list ends the program
+    EXPECT_EQ(tmux.dead_status(), "0") << tmux.capture();
+    EXPECT_EQ(directory_contents(ws.path()), before);
+}
+
+}  // namespace
+}  // namespace e2e
