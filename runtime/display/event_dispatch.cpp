@@ -17,6 +17,8 @@
 // Alerted keys end the wait before a field can use them, except that Enter or
 // Space on a focused button still presses that button (Enter on a Cancel button
 // must cancel, whatever keys are alerted).
+// Ctrl-C is taken as Esc: pressed again and again it leaves the program through the
+// procedures' own Cancel paths, with every file closed properly.
 // Clicks on no field, or on a field that cannot take the focus, are ignored. A
 // second click on the same cell within double_click_ms is a double click (4002),
 // but only for the window that took the first one: if that window has gone, the
@@ -107,6 +109,7 @@ void list_key(Screen& s, int n, int code) {
 }
 
 void handle_key(int code) {
+    if (code == key::ctrl_c) code = key::cancel;   // Ctrl-C backs out like Esc, one window at a time
     Screen* sp = top_screen();
     if (sp == nullptr) {
         finish(0, code, EventKind::key);

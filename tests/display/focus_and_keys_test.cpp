@@ -140,7 +140,7 @@ TEST_F(FocusAndKeys, OtherKeysEndTheWaitWithTheFocusedField) {
         rt::select_field(4);
         EXPECT_EQ(next_event(), (Event{4, key::insert, 4}));
         rt::select_field(0);
-        EXPECT_EQ(next_event(), (Event{0, key::ctrl_c, 0}));
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 0}));   // Ctrl-C backs out like Esc
     });
 }
 

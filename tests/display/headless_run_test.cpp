@@ -69,7 +69,7 @@ TEST_F(HeadlessRun, NamedKeysAndTypedText) {
         {"Tab", 258},  {"Shift+Tab", 259}, {"Enter", 257}, {"Esc", 256},   {"Space", 32},  {"Up", 260},
         {"Down", 261}, {"Left", 262},      {"Right", 263}, {"Home", 264},  {"End", 265},   {"PgUp", 266},
         {"PgDn", 267}, {"Backspace", 268}, {"Insert", 271}, {"Delete", 272}, {"F1", 281},  {"F12", 292},
-        {"Ctrl+C", 300}, {"Alt+x", 2048 + 'x'}, {"Alt+X", 2048 + 'x'}, {"q", 'q'},
+        {"Ctrl+C", 256 /* taken as Esc */}, {"Alt+x", 2048 + 'x'}, {"Alt+X", 2048 + 'x'}, {"q", 'q'},
     };
     Script s;
     for (const auto& n : names) s.keys(n.first);

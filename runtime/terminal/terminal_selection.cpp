@@ -1,0 +1,57 @@
+// Choosing the terminal as the display: only with a terminal on both standard input
+// and output; restored on normal end, on halt (shutdown hook), at exit and on signals.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/display.h"
+#include "runtime/program.h"
+#include "terminal_backend.h"
+
+namespace rt {
+namespace {
+
+class SignalAware final : public display::Backend {
+public:
+    explicit SignalAware(std::unique_ptr<terminal::TerminalScreen> t) : t_(std::move(t)) {}
+    void present(const display::Frame& f) override { t_->present(f); }
+    std::optional<display::Input> read(int timeout_ms) override { return t_->read(timeout_ms); }
+    std::uint64_t now_ms() override { return t_->now_ms(); }
+    void shutdown() override {
+        terminal::remove_signal_handlers();
+        t_->shutdown();
+    }
+
+private:
+    std::unique_ptr<terminal::TerminalScreen> t_;
+};
+
+void end_display_at_exit() { end_display(); }
+
+}  // namespace
+
+bool use_terminal_backend() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("kromats: needs a terminal: standard input and output must both be a terminal\n", stderr);
+        return false;
+    }
+    std::setlocale(LC_ALL, "");
+    std::unique_ptr<terminal::TerminalScreen> t = terminal::open_terminal();
+    if (!t) {
+        std::fputs("kromats: cannot use this terminal (check TERM)\n", stderr);
+        return false;
+    }
+    terminal::install_signal_handlers();
+    display::install_backend(std::make_unique<SignalAware>(std::move(t)));
+    add_shutdown_hook(&end_display);
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit(&end_display_at_exit);
+    }
+    return true;
+}
+
+}  // namespace rt
