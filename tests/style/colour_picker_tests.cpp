@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -104,6 +105,8 @@ struct Opening {
     const char* name;
 };
 
+void PrintTo(const Opening& o, std::ostream* os) { *os << "attribute " << int(o.attribute) << " (" << o.name << ")"; }
+
 class PickerOpening : public ::testing::TestWithParam<Opening> {};
 
 TEST_P(PickerOpening, FramesTheCellOfTheGivenAttributeAndNamesIt) {
@@ -126,7 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Attributes, PickerOpening,
                                            Opening{0x8F, 32, 4, 72, "Light White on Grey"},
                                            Opening{0x70, 225, 18, 10, "Black on White"},
                                            Opening{0xF0, 241, 18, 42, "Black on Light White"},
-                                           Opening{0x1B, 44, 6, 32, "Light Cyan on Blue"}));
+                                           Opening{0x1B, 44, 6, 32, "Light Cyan on Blue"}),
+                         [](const ::testing::TestParamInfo<Opening>& p) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "x%02X", p.param.attribute);
+                             return std::string(name);
+                         });
 
 TEST(Picker, ArrowKeysWalkTheGridCellByCellAcrossTheHalvesAndRows) {
     struct Move {
@@ -182,6 +190,7 @@ TEST(Picker, TabReachesOkAndCancelAndTheirFrameSparesTheCaptions) {
 }
 
 struct Ending {
+    const char* name;
     const char* how;
     int attribute;       // given
     const char* moves;   // keys before the end
@@ -189,6 +198,8 @@ struct Ending {
     const char* end_keys;
     int expected;
 };
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.how; }
 
 class PickerEnding : public ::testing::TestWithParam<Ending> {};
 
@@ -207,12 +218,13 @@ TEST_P(PickerEnding, ReturnsTheRightAttribute) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, PickerEnding,
     ::testing::Values(
-        Ending{"Esc after visiting other cells", 0x1B, "Right Right Down Left", false, false, "Esc", 0x1B},
-        Ending{"Cancel button clicked after visiting", 0x1B, "Down Down", false, true, "", 0x1B},
-        Ending{"Cancel button by keyboard", 0xFE, "Right Tab Tab", false, false, "Enter", 0xFE},
-        Ending{"Enter on a cell", 0x00, "Right Down", false, false, "Enter", 0x11},
-        Ending{"OK clicked after a cell", 0x00, "Right", true, false, "", 0x01},
-        Ending{"OK by keyboard after the last cell", 0xFE, "Right Tab", false, false, "Enter", 0xFF}));
+        Ending{"EscAfterVisiting", "Esc after visiting other cells", 0x1B, "Right Right Down Left", false, false, "Esc", 0x1B},
+        Ending{"CancelClicked", "Cancel button clicked after visiting", 0x1B, "Down Down", false, true, "", 0x1B},
+        Ending{"CancelByKeyboard", "Cancel button by keyboard", 0xFE, "Right Tab Tab", false, false, "Enter", 0xFE},
+        Ending{"EnterOnACell", "Enter on a cell", 0x00, "Right Down", false, false, "Enter", 0x11},
+        Ending{"OkClicked", "OK clicked after a cell", 0x00, "Right", true, false, "", 0x01},
+        Ending{"OkByKeyboard", "OK by keyboard after the last cell", 0xFE, "Right Tab", false, false, "Enter", 0xFF}),
+    [](const ::testing::TestParamInfo<Ending>& p) { return std::string(p.param.name); });
 
 TEST(Picker, ClickMovesFrameAndNameAndDoubleClickReturnsThatCell) {
     Script s;
