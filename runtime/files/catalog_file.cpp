@@ -314,7 +314,13 @@ std::uint16_t CatalogFile::refresh() {
     if (auto code = file_size(fd_.get(), size)) return code;
     if (size <= data_end_) return err::none;
     ScanResult tail = scan(data_end_, size, slots_, true);
-    if (tail.code) return tail.code;
+    if (tail.code) {
+        // What the writer appended does not fit: this open can no longer trust its key.
+        keys_valid_ = false;
+        slots_.clear();
+        current_.reset();
+        return tail.code;
+    }
     data_end_ = tail.valid_end;
     return err::none;
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -114,6 +116,22 @@ TEST_F(TextDriver, APendingRewriteIsCommittedByTheNextOpenAndAtExit) {
     ASSERT_EQ(style_on(blocks_->style2, fn::add_record), 0);
     run_shutdown_hooks();
     EXPECT_EQ(workspace_.read("b.sty"), "b new\n");
+}
+
+TEST_F(TextDriver, HaltCommitsAPendingRewrite) {
+    workspace_.write("h.sty", "old\n");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (open_style("h.sty") != 0 || style(fn::empty_file) != 0) ::_exit(1);
+        put_line("written before the halt");
+        if (style(fn::add_record) != 0) ::_exit(2);
+        halt(7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(workspace_.read("h.sty"), "written before the halt\n");
 }
 
 TEST_F(TextDriver, EmptyFileWithoutAddsLeavesAnEmptyFileAndAReaderCannotRewrite) {
