@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/headless.h"
+#include "runtime/text.h"
 #include "support/workspace.h"
 
 namespace catalog_test {
@@ -160,8 +162,17 @@ protected:
         }
     }
 
-    // Creates COLORS holding these records (name, description) and closes it again.
+    // Removes the catalog: its data file and whatever the driver keeps beside it.
+    static void remove_catalog() {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (rt::upper_case(entry.path().filename().string()).rfind("COLORS", 0) == 0) found.push_back(entry.path());
+        for (const auto& p : found) std::filesystem::remove(p);
+    }
+
+    // Creates COLORS (replacing any) holding these records (name, description), closed again.
     void make_catalog(const std::vector<std::pair<std::string, std::string>>& records) {
+        remove_catalog();
         kromats::data() = kromats::initial_program_data();
         rt::ProgramMemory::attach(kromats::program_image());
         kromats::ProgramData& d = kromats::data();
