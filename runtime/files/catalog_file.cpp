@@ -1,16 +1,5 @@
-// The indexed-file driver's storage (see catalog_format.h for the bytes).
-//
-// The data file is an append-only log and the only truth: every add, update and delete
-// appends one checksummed entry and syncs it (fdatasync) before it reports success, so an
-// acknowledged change is on disk and a crash can at worst leave one torn entry at the end,
-// which never counted and is cut off by the next writer. The key file is a checkpoint of
-// the key (sorted keys with the offsets of their records) that covers the data up to some
-// length; on open it is loaded whole (one read) and the few entries appended after it are
-// replayed, so opening costs no scan of the data. It is rewritten by rename on close, at
-// exit, after a rebuild and every `checkpoint_interval` changes. A key file that is
-// missing, damaged or does not match the data (stamp, covered length, checksum of the last
-// covered entry) gives err::key_file_invalid; rebuild() replays the whole data file.
-// In memory the key is a sorted array: positioning is a binary search, paging is stepping.
+// The indexed-file driver's storage; the design is described in indexed_file_driver.cpp
+// and the bytes in catalog_format.h.
 #include "catalog_file.h"
 
 #include <fcntl.h>

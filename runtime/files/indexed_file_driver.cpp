@@ -1,5 +1,22 @@
-// ZORRTM21: the indexed-file driver (the catalog). The storage and its guarantees are
-// described in catalog_file.cpp; this file maps the driver functions onto it.
+// ZORRTM21: the indexed-file driver (the catalog); this file maps the driver functions
+// onto CatalogFile (catalog_file.cpp), whose files are laid out in catalog_format.h.
+//
+// Design. The data file is an append-only log and the only truth: every add, update and
+// delete appends one checksummed, fixed-size entry and syncs it (fdatasync) before it
+// reports success, so an acknowledged change is on disk and a crash can at worst leave one
+// unfinished entry at the end, which never counted and is cut off by the next writer.
+// The key file is a checkpoint of the key: the sorted normalised keys with the offsets of
+// their records, covering the data up to some length, written whole and renamed into place
+// on close, at exit, after a rebuild and every few thousand changes. Open loads it with one
+// read, checks every covered entry's checksum (a damaged data file gives 47, it is never
+// read as sound) and replays the few entries appended after it, so a crash between
+// checkpoints costs no rebuild. A key file that is missing, damaged or does not match the
+// data (the random stamp both files carry, the covered length, the checksum of the last
+// covered entry) gives 46; rebuild_keys replays the whole data file. In memory the key is
+// a sorted array: positioning is a binary search and paging steps through it, so a page
+// of a 100,000-record catalog costs microseconds; opening it costs a few milliseconds.
+// Sharing: open modes are kept as lock bytes (share_lock.h) on the data file; a reader
+// beside a writer takes in the writer's appends before each operation.
 #include <sys/stat.h>
 
 #include <memory>
@@ -9,7 +26,7 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
-#include "open_files.h"
+#include "shutdown_commit.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/text.h"

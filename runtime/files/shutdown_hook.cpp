@@ -1,4 +1,4 @@
-#include "open_files.h"
+#include "shutdown_commit.h"
 #include "runtime/program.h"
 
 namespace rt::files {

@@ -11,7 +11,7 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
-#include "open_files.h"
+#include "shutdown_commit.h"
 #include "os_file.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"

@@ -1,7 +1,25 @@
 #pragma once
 // File drivers. Each driver has one entry, called with a function code, a file control
 // block and the extra values of the function. Results: the error code (errors.h), a
-// 32-bit value, or a text.
+// 32-bit value, or a text. The error file of every failure is the block's file name.
+//
+// Both drivers:
+// - Names have no directory part and are matched without regard to letter case (an exact
+//   match first); a name with "/", a control character, "." / ".." or an empty stem gives
+//   err::invalid_name and is never touched. create makes the file under the name as given
+//   and never replaces one (err::file_exists).
+// - open: modes as in open_mode, shared between processes; a conflicting holder gives
+//   err::file_in_use. Opening a block again on the same file gives err::already_open and
+//   changes nothing; a block open on another file is closed first.
+// ZORRTM21: err::key_file_invalid from open leaves the block half open, good only for
+//   rebuild_keys (needs write access and deny-write, e.g. exclusive) and close; a later open
+//   of the block starts afresh. add makes the new record current, delete leaves none
+//   current, function16 forgets the current record, key_position is the current record's
+//   place along the key from 1 ("1", "2", ...).
+// ZORASCII: empty_file starts a rewrite that reaches the file whole when committed: on
+//   close, the next open, or halt/exit. remove_file refuses a file another open holds
+//   (err::file_in_use). copy_file keeps an existing target as it is and reports success
+//   (copying a file onto itself is a no-op).
 #include <cstdint>
 #include <string>
 #include <string_view>
