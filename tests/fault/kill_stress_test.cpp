@@ -1,0 +1,233 @@
+// Bounded stress: a child process makes random catalog adds, updates and deletes and
+// style file Saves, telling the parent about each change before it starts and once the
+// driver has acknowledged it; the parent kills it with SIGKILL at a random instant, then
+// reopens everything and checks that every acknowledged change is there, that the one
+// change in flight is either wholly there or not at all, and that the files open
+// (through a key rebuild where the driver asks for one).
+//
+// KROMATS_FAULT_SECONDS sets how long it runs (default 3 s; at least 10 kills).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "fault_files.h"
+#include "support/workspace.h"
+
+namespace fault_test {
+namespace {
+
+constexpr const char* style_file = "STRESS.sty";
+constexpr int style_elements = 25;
+constexpr std::size_t max_records = 40;
+
+// One change, as the child announces it (intent) and confirms it (done).
+struct Note {
+    enum Kind : std::uint8_t { intent = 1, done = 2 };
+    enum Op : std::uint8_t { add = 1, update, remove, save };
+    std::uint8_t kind = 0, op = 0;
+    char name[9] = {};
+    char description[26] = {};
+    std::uint32_t version = 0;
+};
+static_assert(sizeof(Note) <= 64, "a note must be written atomically to the pipe");
+
+std::vector<std::string> style_lines(std::uint32_t version) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= style_elements; ++i)
+        lines.push_back("001,031,007,version " + std::to_string(version) + " element " + std::to_string(i));
+    return lines;
+}
+
+// The version a style file holds when it is whole: every element line of one version.
+std::optional<std::uint32_t> whole_style_version(const std::string& content) {
+    std::istringstream in(content);
+    std::optional<std::uint32_t> version;
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        unsigned v = 0, element = 0;
+        if (std::sscanf(line.c_str(), "001,031,007,version %u element %u", &v, &element) != 2) return std::nullopt;
+        if (element != unsigned(count + 1) || (version && *version != v)) return std::nullopt;
+        version = v;
+        ++count;
+    }
+    if (count != style_elements) return std::nullopt;
+    return version;
+}
+
+Catalog applied(Catalog c, const Note& n) {
+    if (n.op == Note::add || n.op == Note::update) c[n.name] = n.description;
+    if (n.op == Note::remove) c.erase(n.name);
+    return c;
+}
+
+void send(int fd, Note n) {
+    if (::write(fd, &n, sizeof n) != sizeof n) ::_exit(5);
+}
+
+// The child: changes at random until it is killed. Any driver failure ends it with a
+// status the parent reports.
+[[noreturn]] void run_child(int fd, std::uint32_t seed, std::uint32_t version) {
+    std::mt19937 random(seed);
+    if (open_catalog()) ::_exit(3);
+    Catalog mine = read_catalog();
+    std::uint32_t serial = 0;
+    for (;;) {
+        Note n;
+        const int dice = int(random() % 100);
+        std::string name, description = "d" + std::to_string(seed) + "." + std::to_string(serial++);
+        auto pick = [&] {
+            auto it = mine.begin();
+            std::advance(it, random() % mine.size());
+            return it->first;
+        };
+        if (dice < 30 && mine.size() < max_records) {
+            do name = "K" + std::to_string(random() % 100); while (mine.count(name));
+            n.op = Note::add;
+        } else if (dice < 55 && !mine.empty()) {
+            name = pick();
+            n.op = Note::update;
+        } else if (dice < 75 && !mine.empty()) {
+            name = pick();
+            n.op = Note::remove;
+        } else if (dice < 92) {
+            n.op = Note::save;
+            n.version = ++version;
+        } else {
+            // Close and reopen: the close writes the key file, so kills land there too.
+            catalog_call(rt::fn::close);
+            if (rt::error_code()) ::_exit(6);
+            if (open_catalog()) ::_exit(7);
+            continue;
+        }
+        std::strncpy(n.name, name.c_str(), 8);
+        std::strncpy(n.description, description.c_str(), 25);
+        n.kind = Note::intent;
+        send(fd, n);
+        std::uint16_t code = 0;
+        if (n.op == Note::save) {
+            code = save_style(style_lines(n.version));
+        } else {
+            if (n.op != Note::add) {
+                set_record(name, "");
+                catalog_call(rt::fn::key_seek);
+                if (rt::error_code() || data().CLR.STYLE_FILE.clipped() != name) ::_exit(8);
+            }
+            set_record(name, description);
+            catalog_call(n.op == Note::add ? rt::fn::add_record : n.op == Note::update ? rt::fn::update_record
+                                                                                     : rt::fn::delete_record);
+            code = rt::error_code();
+        }
+        if (code) ::_exit(9);
+        mine = applied(mine, n);
+        n.kind = Note::done;
+        send(fd, n);
+    }
+}
+
+TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
+    test_support::Workspace ws;
+    attach_program();
+    catalog_call(rt::fn::create);
+    ASSERT_EQ(rt::error_code(), 0);
+    data().STYLE_FILE_NAME = style_file;
+    ws.write(style_file, "");
+    ASSERT_EQ(save_style(style_lines(0)), 0);
+
+    const char* limit = std::getenv("KROMATS_FAULT_SECONDS");
+    const auto budget = std::chrono::milliseconds(int(1000 * (limit ? std::atof(limit) : 3.0)));
+    const auto start = std::chrono::steady_clock::now();
+    std::mt19937 random(20261222);
+
+    Catalog expected;
+    std::uint32_t style_version = 0;
+    int rounds = 0, in_flight_landed = 0, rebuilds = 0;
+    while (rounds < 10 || (std::chrono::steady_clock::now() - start < budget && rounds < 500)) {
+        ++rounds;
+        int pipe_fds[2];
+        ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe_fds[0]);
+            run_child(pipe_fds[1], random(), style_version);
+        }
+        ::close(pipe_fds[1]);
+
+        // Collect notes until the kill instant, then the rest the pipe still holds.
+        std::optional<Note> pending;
+        auto take = [&](const Note& n) {
+            if (n.kind == Note::intent) {
+                pending = n;
+            } else {
+                if (n.op == Note::save) style_version = n.version;
+                else expected = applied(expected, n);
+                pending.reset();
+            }
+        };
+        const auto kill_at = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 40000);
+        bool child_ended = false;
+        for (;;) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kill_at - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{pipe_fds[0], POLLIN, 0};
+            if (::poll(&p, 1, int(left.count())) <= 0) continue;
+            Note n;
+            if (::read(pipe_fds[0], &n, sizeof n) != sizeof n) {
+                child_ended = true;
+                break;
+            }
+            take(n);
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        for (Note n; ::read(pipe_fds[0], &n, sizeof n) == sizeof n;) take(n);
+        ::close(pipe_fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL && !child_ended)
+            << "the child stopped by itself (status " << status << ") in round " << rounds;
+
+        // The catalog: it opens, and holds the acknowledged state, or that state with the
+        // change in flight applied whole.
+        catalog_call(rt::fn::open, rt::open_mode::normal);
+        if (rt::error_code() == rt::err::key_file_invalid) ++rebuilds;
+        catalog_call(rt::fn::close);
+        ASSERT_EQ(open_catalog(), 0) << "round " << rounds;
+        Catalog actual = read_catalog();
+        ASSERT_EQ(rt::error_code(), rt::err::no_record) << "round " << rounds;
+        ASSERT_EQ(catalog_call(rt::fn::record_count).value, actual.size());
+        if (pending && pending->op != Note::save && actual == applied(expected, *pending)) {
+            expected = actual;
+            ++in_flight_landed;
+        }
+        ASSERT_EQ(actual, expected) << "round " << rounds;
+        catalog_call(rt::fn::close);
+        ASSERT_EQ(rt::error_code(), 0);
+
+        // The style file: whole, at the acknowledged version or at the one in flight.
+        auto version = whole_style_version(file_content(style_file));
+        ASSERT_TRUE(version.has_value()) << "round " << rounds << ":\n" << file_content(style_file);
+        if (pending && pending->op == Note::save && *version == pending->version) {
+            style_version = *version;
+            ++in_flight_landed;
+        }
+        ASSERT_EQ(*version, style_version) << "round " << rounds;
+    }
+    RecordProperty("kills", rounds);
+    RecordProperty("in_flight_changes_that_landed", in_flight_landed);
+    RecordProperty("key_rebuilds", rebuilds);
+    std::printf("%d kills, %d in-flight changes landed whole, %d key rebuilds, %zu records at the end\n", rounds,
+                in_flight_landed, rebuilds, expected.size());
+}
+
+}  // namespace
+}  // namespace fault_test
