@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "driver_blocks.h"
 
@@ -108,6 +109,46 @@ TEST_F(CatalogDamage, AnOlderKeyFileIsCaughtUpFromTheData) {
     fs::copy_file("old-keys", "COLORS.idx", fs::copy_options::overwrite_existing);
     ASSERT_EQ(open_catalog(), 0);
     EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "GREEN", "RED", "ZINC"}));
+}
+
+TEST_F(CatalogDamage, ALongHistoryReplaysToTheSameCatalog) {
+    // Enough changes that catching up and rebuilding take their bulk path.
+    fs::copy_file("COLORS.idx", "old-keys");
+    std::map<std::string, std::string> model{{"AQUA", "AQUA"}, {"BLUE", "BLUE"}, {"GREEN", "GREEN"}, {"RED", "RED"}};
+    ASSERT_EQ(open_catalog(), 0);
+    for (int i = 0; i < 300; ++i) {
+        std::string key = "K" + std::to_string(i * 7 % 90);
+        put(key);
+        if (catalog(fn::key_seek) == 0 && record_name() == key) {
+            if (i % 3 == 0) {
+                ASSERT_EQ(catalog(fn::delete_record), 0);
+                model.erase(key);
+                continue;
+            }
+            put(key, "changed " + std::to_string(i));
+            ASSERT_EQ(catalog(fn::update_record), 0);
+        } else {
+            put(key, "added " + std::to_string(i));
+            ASSERT_EQ(catalog(fn::add_record), 0);
+        }
+        model[key] = record_description();
+    }
+    ASSERT_EQ(catalog(fn::close), 0);
+    auto read_all = [&] {
+        std::map<std::string, std::string> found;
+        for (std::uint16_t code = catalog(fn::key_first); code == 0; code = catalog(fn::key_next)) {
+            found[record_name()] = record_description();
+        }
+        return found;
+    };
+    fs::copy_file("old-keys", "COLORS.idx", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(open_catalog(), 0);
+    EXPECT_EQ(read_all(), model);
+    ASSERT_EQ(catalog(fn::close), 0);
+    fs::remove("COLORS.idx");
+    ASSERT_EQ(open_catalog(open_mode::exclusive), err::key_file_invalid);
+    ASSERT_EQ(catalog(fn::rebuild_keys), 0);
+    EXPECT_EQ(read_all(), model);
 }
 
 TEST_F(CatalogDamage, ADamagedDataFileGives47AndIsNeverRead) {
