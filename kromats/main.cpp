@@ -1,8 +1,12 @@
-// The executable: runs the program and exits with the runtime's status.
+// The executable: shows the program on the terminal it is started from and exits with
+// the runtime's status. Without a terminal it touches no file and exits with 1.
 #include "kromats/program_data.h"
+#include "runtime/display.h"
 #include "runtime/program.h"
 
 int main() {
+    if (!rt::use_terminal_backend()) return 1;
     kromats::program_entry();
+    rt::end_display();
     return rt::exit_status();
 }
