@@ -58,7 +58,11 @@ std::uint16_t TextFile::commit() {
         ::unlink(temp_name.c_str());
         return code;
     }
-    if (auto code = commit_replace(temp_name, name_)) return code;
+    if (::rename(temp_name.c_str(), name_.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp_name.c_str());
+        return code_for_errno(error);
+    }
     // The new file already holds this open's locks; the old one's go with its descriptor.
     struct stat st {};
     if (::fstat(temp.get(), &st) == 0) {
@@ -66,7 +70,7 @@ std::uint16_t TextFile::commit() {
         ino_ = st.st_ino;
     }
     fd_ = std::move(temp);
-    return err::none;
+    return sync_directory();
 }
 
 std::uint16_t TextFile::close() {
