@@ -9,10 +9,11 @@
 // display comes back as soon as the terminal is large enough.
 //
 // Small changes stay small: only cells that differ from what was last shown are
-// written, and when only a few rows changed each row is sent to the terminal on its
-// own (one doupdate per row). ncurses' scroll optimisation, which cannot be switched
-// off, then never sees two rows change at once, so it cannot mistake a frame that
-// moves by two rows on the colour grid for a scroll and redraw half the display.
+// written, and each changed row is sent to the terminal on its own (one doupdate per
+// row). ncurses' scroll optimisation, which cannot be switched off, then never sees
+// two rows change at once, so it cannot take a frame that moves two rows down the
+// colour grid for a scroll and redraw most of the display. Only the very first
+// frame, or the first after a resize, goes out in one piece.
 //
 // Input: raw, noecho, nonl, keypad, a 25 ms escape delay; get_wch with a 100 ms
 // timeout, so a resize that arrives while drawing is seen at the next poll. The
@@ -47,7 +48,6 @@ using display::Input;
 namespace {
 
 constexpr int poll_ms = 100;
-constexpr int few_rows = 4;   // up to this many changed rows go out one by one
 
 const cchar_t* line_glyph(std::uint8_t c) {
     switch (c) {
@@ -123,7 +123,7 @@ public:
                     changed.push_back(r);
                     break;
                 }
-        const bool one_by_one = shown_ && changed.size() <= std::size_t(few_rows);
+        const bool one_by_one = shown_;
         for (int r : changed) {
             for (int c = 0; c < display::columns; ++c)
                 if (!shown_ || frame.cells[r][c] != shadow_.cells[r][c]) put(r, c, frame.cells[r][c]);

@@ -1,0 +1,217 @@
+// The terminal backend on a real pseudo-terminal, read back through a terminal
+// emulator: a window's characters and colours, keys, the mouse, resizing, and the
+// terminal's modes after the program ends and after SIGTERM.
+#include <gtest/gtest.h>
+
+#include "pty_terminal.h"
+#include "terminal_child.h"
+
+namespace {
+
+using pty_test::PtyTerminal;
+using terminal_test::form_left;
+using terminal_test::form_top;
+
+std::vector<std::string> child_env(const char* which, const char* locale = "C.UTF-8") {
+    return {std::string(terminal_test::child_variable) + "=" + which, "TERM=xterm-256color",
+            std::string("LC_ALL=") + locale, "ASAN_OPTIONS=detect_leaks=0"};
+}
+
+class TerminalBackend : public ::testing::Test {
+protected:
+    void start_form(const char* locale = "C.UTF-8") {
+        ASSERT_TRUE(t.start({terminal_test::self_path()}, child_env("form", locale)));
+        ASSERT_TRUE(t.wait_for_text("Item 3")) << t.screen_text();   // the last row it draws
+    }
+    // Waits for the status line the child writes after each event.
+    bool status(const std::string& want) {
+        return t.wait_for([&] { return t.row_text(25).rfind(want, 0) == 0; });
+    }
+    void quit() {
+        t.character('q', VTERM_MOD_ALT);
+        EXPECT_EQ(t.wait_exit(), 0) << t.screen_text();
+    }
+    PtyTerminal t{25, 80};
+};
+
+TEST_F(TerminalBackend, WindowCharactersAndColours) {
+    start_form();
+    // Row 1 of the window: a full block and the title in 0x4E (Yellow on Red); the
+    // rest of the window in 0x1F (Light White on Blue): xterm-256 indices 227/124, 231/19.
+    const pty_test::ScreenCell block = t.cell(form_top, form_left);
+    EXPECT_EQ(block.ch, U'\u2588');
+    EXPECT_EQ(block.fg, 227);
+    EXPECT_EQ(block.bg, 124);
+    EXPECT_EQ(t.cell(form_top, form_left + 2).ch, U'T');
+    const pty_test::ScreenCell blank = t.cell(form_top + 1, form_left + 1);
+    EXPECT_EQ(blank.fg, 231);
+    EXPECT_EQ(blank.bg, 19);
+    // The entry field has the focus (0x0E: Yellow on Black), the Go button normal (0x17).
+    EXPECT_EQ(t.cell(form_top + 2, form_left + 2).bg, 16);
+    EXPECT_EQ(t.cell(form_top + 2, form_left + 2).fg, 227);
+    EXPECT_EQ(t.cell(form_top + 4, form_left + 3).ch, U'G');
+    EXPECT_EQ(t.cell(form_top + 4, form_left + 3).fg, 231);   // the hot-key letter, 0x1F
+    EXPECT_EQ(t.cell(form_top + 4, form_left + 4).fg, 248);   // 0x17: White on Blue
+    EXPECT_EQ(t.cell(form_top + 6, form_left + 2).ch, U'I');  // "Item 1", highlighted 0x0F
+    EXPECT_EQ(t.cell(form_top + 6, form_left + 2).bg, 16);
+    EXPECT_EQ(t.cell(form_top + 7, form_left + 2).bg, 37);    // "Item 2" in 0x30: Cyan background
+    // Outside the window the display is blank in 0x07.
+    EXPECT_EQ(t.cell(1, 1).bg, 16);
+    EXPECT_TRUE(t.alternate_screen());
+    quit();
+}
+
+TEST_F(TerminalBackend, Keys) {
+    start_form();
+    t.type("ab");
+    t.key(VTERM_KEY_TAB);
+    ASSERT_TRUE(status("F=1 K=258 C=1 T=ab|")) << t.screen_text();
+    t.key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
+    ASSERT_TRUE(status("F=0 K=259 C=1 T=ab|")) << t.screen_text();   // left the Go button
+    t.key(VTERM_KEY_HOME);
+    t.key(VTERM_KEY_DEL);                                              // edits: no event
+    t.key(VTERM_KEY_INS);
+    ASSERT_TRUE(status("F=1 K=271 C=1 T=b|")) << t.screen_text();
+    t.key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(status("F=1 K=256 C=1 T=b|")) << t.screen_text();
+    t.key(VTERM_KEY_TAB);
+    t.key(VTERM_KEY_DEL);                                              // on a button: a key
+    ASSERT_TRUE(status("F=2 K=272 C=1 T=b|")) << t.screen_text();
+    t.character('g', VTERM_MOD_ALT);
+    ASSERT_TRUE(status("F=2 K=2151 C=1 T=b|")) << t.screen_text();   // Go: no key code, Alt+g
+    t.key(VTermKey(VTERM_KEY_FUNCTION(1)));
+    ASSERT_TRUE(status("F=2 K=281 C=1 T=b|")) << t.screen_text();
+    quit();
+}
+
+TEST_F(TerminalBackend, ClickAndWheel) {
+    start_form();
+    t.click(form_top + 4, form_left + 4);                              // Go, after the entry's completion
+    ASSERT_TRUE(status("F=2 K=4000 C=1 T=|")) << t.screen_text();
+    t.wheel(form_top + 7, form_left + 5, true);
+    ASSERT_TRUE(status("F=4 K=4011 C=2 T=|")) << t.screen_text();
+    t.wheel(form_top + 7, form_left + 5, true);
+    ASSERT_TRUE(status("F=4 K=4011 C=3 T=|")) << t.screen_text();
+    t.wheel(form_top + 7, form_left + 5, false);
+    ASSERT_TRUE(status("F=4 K=4010 C=2 T=|")) << t.screen_text();
+    t.click(form_top + 8, form_left + 5);                              // the third line: Item 3
+    ASSERT_TRUE(status("F=4 K=4000 C=3 T=|")) << t.screen_text();
+    quit();
+}
+
+TEST_F(TerminalBackend, ResizeCentresTheDisplayAndAsksForRoom) {
+    start_form();
+    t.resize(31, 100);
+    ASSERT_TRUE(t.wait_for([&] {
+        const auto at = t.find(U"Terminal test");
+        return at && *at == std::pair{form_top + 3, form_left + 10 + 2};
+    })) << t.screen_text();
+    t.resize(20, 70);
+    ASSERT_TRUE(t.wait_for_text("at least 80 x 25")) << t.screen_text();
+    t.type("zz");                                                      // not typed while hidden
+    t.resize(25, 80);
+    ASSERT_TRUE(t.wait_for([&] {
+        const auto at = t.find(U"Terminal test");
+        return at && *at == std::pair{form_top, form_left + 2};
+    })) << t.screen_text();
+    t.key(VTERM_KEY_TAB);
+    ASSERT_TRUE(status("F=1 K=258 C=1 T=|")) << t.screen_text();
+    quit();
+}
+
+void expect_terminal_given_back(const PtyTerminal& t) {
+    const termios now = t.modes();
+    EXPECT_EQ(now.c_lflag & (ECHO | ICANON | ISIG), t.initial_modes().c_lflag & (ECHO | ICANON | ISIG));
+    EXPECT_EQ(now.c_iflag & ICRNL, t.initial_modes().c_iflag & ICRNL);
+    EXPECT_EQ(now.c_oflag & OPOST, t.initial_modes().c_oflag & OPOST);
+    EXPECT_FALSE(t.alternate_screen());
+    EXPECT_FALSE(t.mouse_reporting());
+    EXPECT_TRUE(t.cursor_visible());
+}
+
+TEST_F(TerminalBackend, ModesRestoredAfterExit) {
+    start_form();
+    EXPECT_TRUE(t.mouse_reporting());
+    EXPECT_EQ(t.modes().c_lflag & ICANON, 0u);                         // raw while running
+    quit();
+    expect_terminal_given_back(t);
+}
+
+TEST_F(TerminalBackend, ModesRestoredAfterSigterm) {
+    start_form();
+    t.send_signal(SIGTERM);
+    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    expect_terminal_given_back(t);
+}
+
+TEST_F(TerminalBackend, ModesRestoredAfterSighup) {
+    start_form();
+    t.send_signal(SIGHUP);
+    EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
+    expect_terminal_given_back(t);
+}
+
+TEST_F(TerminalBackend, NonUtf8LocaleFallsBackToLineCharacters) {
+    start_form("C");
+    const char32_t block = t.cell(form_top, form_left).ch;
+    EXPECT_NE(block, U' ');
+    EXPECT_NE(block, 0u);
+    EXPECT_NE(block, U'?');
+    EXPECT_EQ(t.cell(form_top, form_left + 2).ch, U'T');
+    quit();
+}
+
+TEST_F(TerminalBackend, FrameMoveOnTheGridStaysSmall) {
+    ASSERT_TRUE(t.start({terminal_test::self_path()}, child_env("grid")));
+    ASSERT_TRUE(t.wait_for_text("Color Selected")) << t.screen_text();
+    t.settle();
+    for (int i = 0; i < 3; ++i) {
+        t.reset_byte_count();
+        t.key(VTERM_KEY_DOWN);
+        // Cell 33 + 32 i at row 6 + 2 i, column 10: its frame's top-left corner.
+        const int row = 5 + 2 * i;
+        ASSERT_TRUE(t.wait_for([&] { return t.cell(row, 9).ch == U'\u250C'; })) << t.screen_text();
+        t.settle();
+        EXPECT_LT(t.bytes_received(), 1500u) << "a one-row frame move";
+        RecordProperty("frame_move_bytes_" + std::to_string(i), int(t.bytes_received()));
+    }
+    t.key(VTERM_KEY_ESCAPE);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(TerminalSelection, NoTerminalIsRefusedWithAMessage) {
+    // Standard input and output are pipes here, not a terminal.
+    int in[2], out[2], err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        setenv(terminal_test::child_variable, "form", 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const std::string self = terminal_test::self_path();
+        execl(self.c_str(), self.c_str(), nullptr);
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    char buf[512] = {};
+    const ssize_t n = read(err[0], buf, sizeof buf - 1);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_GT(n, 0);
+    EXPECT_NE(std::string(buf).find("terminal"), std::string::npos) << buf;
+    char ignored;
+    EXPECT_EQ(read(out[0], &ignored, 1), 0) << "nothing on standard output";
+    close(in[1]);
+    close(out[0]);
+    close(err[0]);
+}
+
+}  // namespace
