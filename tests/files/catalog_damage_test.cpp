@@ -117,7 +117,7 @@ TEST_F(CatalogDamage, ALongHistoryReplaysToTheSameCatalog) {
     std::map<std::string, std::string> model{{"AQUA", "AQUA"}, {"BLUE", "BLUE"}, {"GREEN", "GREEN"}, {"RED", "RED"}};
     ASSERT_EQ(open_catalog(), 0);
     for (int i = 0; i < 300; ++i) {
-        std::string key = "K" + std::to_string(i * 7 % 90);
+        std::string key = numbered("K%ld", i * 7 % 90);
         put(key);
         if (catalog(fn::key_seek) == 0 && record_name() == key) {
             if (i % 3 == 0) {
@@ -125,10 +125,10 @@ TEST_F(CatalogDamage, ALongHistoryReplaysToTheSameCatalog) {
                 model.erase(key);
                 continue;
             }
-            put(key, "changed " + std::to_string(i));
+            put(key, numbered("changed %ld", i));
             ASSERT_EQ(catalog(fn::update_record), 0);
         } else {
-            put(key, "added " + std::to_string(i));
+            put(key, numbered("added %ld", i));
             ASSERT_EQ(catalog(fn::add_record), 0);
         }
         model[key] = record_description();

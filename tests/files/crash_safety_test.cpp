@@ -100,12 +100,12 @@ TEST_F(CrashSafety, AcknowledgedCatalogChangesSurviveAKill) {
             if (open_catalog() != 0) ::_exit(2);
             for (int n = 1;; ++n) {
                 Message m;
-                std::string key = "K" + std::to_string(r() % 60);
+                std::string key = numbered("K%ld", long(r() % 60));
                 bool present = mine.count(key) != 0;
                 m.kind = !present ? 'a' : (r() % 2 ? 'u' : 'x');
                 std::memset(m.key, ' ', 8);
                 std::memcpy(m.key, key.data(), key.size());
-                std::string description = "v" + std::to_string(n) + "." + std::to_string(round);
+                std::string description = numbered("v%ld.%ld", n, round);
                 std::memset(m.description, ' ', 25);
                 std::memcpy(m.description, description.data(), description.size());
                 m.phase = 'i';
@@ -166,7 +166,7 @@ TEST_F(CrashSafety, AStyleFileIsAlwaysWholeAfterAKilledRewrite) {
     auto content_of = [](std::uint32_t version) {
         std::string text;
         for (int line = 0; line < 30; ++line) {
-            text += "001,031,007,version " + std::to_string(version) + " line " + std::to_string(line) + "\n";
+            text += numbered("001,031,007,version %ld line %ld\n", long(version), line);
         }
         return text;
     };

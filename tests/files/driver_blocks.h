@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +41,13 @@ struct Blocks {
 template <class T> rt::AddressField at(const Blocks& b, const T& member) {
     auto offset = reinterpret_cast<const std::uint8_t*>(&member) - reinterpret_cast<const std::uint8_t*>(&b);
     return rt::AddressField(rt::data_address(std::uint32_t(offset)));
+}
+
+// "K7", "v3.1": built with snprintf, as GCC 12 at -O3 warns falsely on short string concatenations.
+inline std::string numbered(const char* format, long a, long b = 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
 }
 
 // Type descriptor bytes for text fields (position, name, length).
