@@ -18,7 +18,7 @@ std::string repeat(std::string_view s, int n) {
 
 TEST_F(KromatsInTerminal, OpensOnTheCatalogListWithItsFrameLinesAndButtons) {
     TerminalSession& t = start();
-    ASSERT_TRUE(shows(t, default_line));
+    ASSERT_TRUE(catalog_shown(t));
 
     // Lines in key order, one below the other, all starting in the same column.
     auto blue = t.find(blue_line), dark = t.find(dark_line), deflt = t.find(default_line);
@@ -67,7 +67,7 @@ TEST_F(KromatsInTerminal, OpensOnTheCatalogListWithItsFrameLinesAndButtons) {
 
 TEST_F(KromatsInTerminal, AddsAStyleWithTheKeyboardCopyingTheTemplate) {
     TerminalSession& t = start();
-    ASSERT_TRUE(shows(t, default_line));
+    ASSERT_TRUE(catalog_shown(t));
     t.key(VTERM_KEY_INS);
     ASSERT_TRUE(shows(t, "Record will be added"));
     t.type("GREEN");
@@ -95,7 +95,7 @@ TEST_F(KromatsInTerminal, AddsAStyleWithTheKeyboardCopyingTheTemplate) {
 
 TEST_F(KromatsInTerminal, DeletesAStyleWithItsFileButNeverDefault) {
     TerminalSession& t = start();
-    ASSERT_TRUE(shows(t, default_line));
+    ASSERT_TRUE(catalog_shown(t));
     t.key(VTERM_KEY_DOWN);
     auto dark = t.find(dark_line);
     ASSERT_TRUE(dark);
@@ -129,7 +129,7 @@ TEST_F(KromatsInTerminal, DeletesAStyleWithItsFileButNeverDefault) {
 
 TEST_F(KromatsInTerminal, ASecondProcessInTheSameDirectoryReportsAndTouchesNothing) {
     TerminalSession& first = start();
-    ASSERT_TRUE(shows(first, default_line));
+    ASSERT_TRUE(catalog_shown(first));
     const auto before = directory_contents(dir());
 
     TerminalSession& second = start();

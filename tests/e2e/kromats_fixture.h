@@ -48,6 +48,16 @@ protected:
         if (t.wait_for_no_text(text)) return testing::AssertionSuccess();
         return testing::AssertionFailure() << "\"" << text << "\" stays on the screen:" << t.dump();
     }
+    // Waits until the catalog list is drawn whole: its lines, its last button and the
+    // bottom row of its frame.
+    static testing::AssertionResult catalog_shown(TerminalSession& t) {
+        if (t.wait_until([&] {
+                return t.contains(blue_line) && t.contains(default_line) && t.contains(" Cancel |") &&
+                       t.contains("█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█");
+            }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the catalog list is not shown whole:" << t.dump();
+    }
     // Waits until the cell holds the attribute (the highlight moves, a band is repainted).
     static testing::AssertionResult painted(TerminalSession& t, Position p, std::uint8_t attribute) {
         if (t.wait_until([&] { return t.attribute(p.row, p.column) == attribute; }))

@@ -42,13 +42,12 @@ TEST_F(KromatsInTerminal, PicksAColourWithKeysAndAMonochromeWithTheMouseThenSave
     expected.front() = "001,047,078,Window background";  // Light White on Green, Yellow on Red
 
     TerminalSession& t = start();
-    ASSERT_TRUE(shows(t, blue_line));
+    ASSERT_TRUE(catalog_shown(t));
     t.key(VTERM_KEY_ENTER);  // Select on the highlighted BLUE
-    ASSERT_TRUE(shows(t, "Current: BLUE.sty"));
-    ASSERT_TRUE(shows(t, "Window frame"));
-    auto colour_prompt = t.find("Color:");
-    ASSERT_TRUE(colour_prompt) << t.dump();
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty"));
     // The samples: the description painted in each attribute, from the column before it.
+    ASSERT_TRUE(shows(t, "Color: Window background"));
+    ASSERT_TRUE(shows(t, "Mono:  Window background"));
     auto colour_sample = t.find("Color: Window background");
     ASSERT_TRUE(colour_sample) << t.dump();
     const Position colour_band{colour_sample->row, colour_sample->column + 7};
@@ -72,7 +71,7 @@ TEST_F(KromatsInTerminal, PicksAColourWithKeysAndAMonochromeWithTheMouseThenSave
     EXPECT_EQ(t.text(start_cell.row - 1, start_cell.column - 1, 1), " ") << "the old frame is erased" << t.dump();
     t.key(VTERM_KEY_ENTER);
     ASSERT_TRUE(hides(t, "Color Selected"));
-    ASSERT_TRUE(shows(t, "Current: BLUE.sty"));
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty"));
     EXPECT_TRUE(painted(t, colour_band, 0x2F)) << "the colour band is repainted at once";
     EXPECT_TRUE(painted(t, mono_band, 7));
 
@@ -82,7 +81,7 @@ TEST_F(KromatsInTerminal, PicksAColourWithKeysAndAMonochromeWithTheMouseThenSave
     const Position yellow_on_red = grid_cell(0x4E);
     t.double_click(yellow_on_red.row, yellow_on_red.column);
     ASSERT_TRUE(hides(t, "Color Selected"));
-    ASSERT_TRUE(shows(t, "Current: BLUE.sty"));
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty"));
     EXPECT_TRUE(painted(t, mono_band, 0x4E));
     EXPECT_TRUE(painted(t, colour_band, 0x2F));
     EXPECT_EQ(file_bytes(dir() / "blue.sty"), original) << "nothing is written before Save";
@@ -99,10 +98,10 @@ TEST_F(KromatsInTerminal, PicksAColourWithKeysAndAMonochromeWithTheMouseThenSave
 TEST_F(KromatsInTerminal, CancelInTheElementListLeavesTheFileAsItWas) {
     const std::string original = file_bytes(dir() / "dark.sty");
     TerminalSession& t = start();
-    ASSERT_TRUE(shows(t, dark_line));
+    ASSERT_TRUE(catalog_shown(t));
     auto dark = t.find(dark_line);
     t.double_click(dark->row, dark->column + 2);  // a double click on a line selects it
-    ASSERT_TRUE(shows(t, "Current: DARK.sty"));
+    ASSERT_TRUE(shows(t, "Current:  DARK.sty"));
     t.alt('c');
     ASSERT_TRUE(shows(t, "Color Selected"));
     t.key(VTERM_KEY_RIGHT);

@@ -299,6 +299,18 @@ std::optional<std::uint8_t> TerminalSession::attribute(int row, int column) cons
     return std::uint8_t(*f + 16 * *b);
 }
 
+Cell TerminalSession::cell(int row, int column) const {
+    VTermScreenCell vc{};
+    api().screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &vc);
+    auto index = [](const VTermColor& c, bool is_default) { return is_default || !VTERM_COLOR_IS_INDEXED(&c) ? -1 : int(c.indexed.idx); };
+    Cell out;
+    out.ch = vc.chars[0] == 0 || vc.chars[0] == 0xFFFFFFFF ? ' ' : vc.chars[0];
+    out.foreground = index(vc.fg, VTERM_COLOR_IS_DEFAULT_FG(&vc.fg));
+    out.background = index(vc.bg, VTERM_COLOR_IS_DEFAULT_BG(&vc.bg));
+    if (vc.attrs.reverse) std::swap(out.foreground, out.background);
+    return out;
+}
+
 Position TerminalSession::cursor() const {
     VTermPos p{};
     api().state_get_cursorpos(api().obtain_state(vt_), &p);

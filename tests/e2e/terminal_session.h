@@ -28,6 +28,14 @@ struct Position {
     int column = 0;  // from 1
 };
 
+// One cell as the terminal shows it: its character and its colours as 256-colour
+// indices, -1 for the terminal's default colour (reverse video already applied).
+struct Cell {
+    std::uint32_t ch = ' ';
+    int foreground = -1;
+    int background = -1;
+};
+
 // The end of the child process.
 struct Ending {
     bool ended = false;        // false: still running at the deadline
@@ -77,6 +85,9 @@ public:
     // back from the xterm-256 indices that the terminal backend uses for the sixteen
     // display colours; empty for a cell in the terminal's default colours or another index.
     std::optional<std::uint8_t> attribute(int row, int column) const;
+    Cell cell(int row, int column) const;
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
     Position cursor() const;
     TerminalModes modes();  // probes the cursor-key mode through vterm, so not const
 

@@ -50,7 +50,10 @@ public:
     CommandResult tmux(const std::string& args) const {
         return run("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -S " + quoted(socket_) + " -f /dev/null " + args);
     }
-    std::string capture() const { return tmux("capture-pane -p -e -N -t kromats").output; }
+    // The pane's text; with escapes, its colours as escape sequences between the characters.
+    std::string capture(bool escapes = false) const {
+        return tmux(std::string("capture-pane -p -N ") + (escapes ? "-e " : "") + "-t kromats").output;
+    }
     bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds deadline = 15s) const {
         auto end = std::chrono::steady_clock::now() + deadline;
         while (std::chrono::steady_clock::now() < end) {
@@ -89,11 +92,15 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
     std::string screen = tmux.capture();
     EXPECT_NE(screen.find("BLUE      Light text on blue"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("█"), std::string::npos) << "line-drawing characters" << screen;
-    EXPECT_NE(screen.find("38;5;"), std::string::npos) << "256-colour output" << screen;
+    EXPECT_NE(screen.find("█▄▄▄▄"), std::string::npos) << "block characters" << screen;
+    // Blue on White frame blocks and the Light White on Black highlighted line, in the
+    // xterm-256 shades of the display colours.
+    std::string coloured = tmux.capture(true);
+    EXPECT_NE(coloured.find("\x1b[38;5;19m\x1b[48;5;248m█"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("\x1b[38;5;231m\x1b[48;5;16m BLUE"), std::string::npos) << coloured;
 
     tmux.tmux("send-keys -t kromats Enter");
-    ASSERT_TRUE(tmux.wait_for("Current: BLUE.sty")) << tmux.capture();
+    ASSERT_TRUE(tmux.wait_for("Current:  BLUE.sty")) << tmux.capture();
     ASSERT_TRUE(tmux.wait_for("Window background")) << tmux.capture();
     tmux.tmux("send-keys -t kromats M-a");  // Cancel in the element list
     ASSERT_TRUE(tmux.wait_for("Current:", false)) << tmux.capture();
