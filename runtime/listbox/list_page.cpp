@@ -85,17 +85,14 @@ Page navigate(KeyReader& reader, const Page& page, int key, std::size_t height) 
         p.records = reader.last_records(height);
         p.highlight = last_line(p);
         break;
-    case rt::key::wheel_down: {
-        // The view moves by a line; the highlight stays on its record while it is in view.
-        p = scroll_down(reader, page, 1, height);
-        const bool moved = p.records.front() != page.records.front();
-        p.highlight = moved ? (page.highlight == 0 ? 0 : page.highlight - 1) : page.highlight;
-        break;
-    }
+    case rt::key::wheel_down:
     case rt::key::wheel_up: {
-        p = scroll_up(reader, page, 1, height);
-        const bool moved = p.records.front() != page.records.front();
-        p.highlight = moved ? std::min(page.highlight + 1, last_line(p)) : page.highlight;
+        // The wheel moves the highlight a line, as on every other list; past the page's
+        // edge the page follows.
+        const bool down = key == rt::key::wheel_down;
+        if (down && page.highlight + 1 < page.records.size()) ++p.highlight;
+        else if (!down && page.highlight > 0) --p.highlight;
+        else p = navigate(reader, page, down ? rt::key::down : rt::key::up, height);
         break;
     }
     default:
