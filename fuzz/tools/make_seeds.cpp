@@ -150,6 +150,14 @@ int main(int argc, char** argv) {
     write_seed(texts, "no-final-newline", bytes_of("001,031,007,last\n002,031,007,no end"));
     write_seed(texts, "long-line", bytes_of(std::string(200, 'x') + "\n\n\r\n" + std::string(81, 'y')));
 
+    const fs::path keys = corpus / "terminal_input";
+    const char* const sequences[] = {
+        "\x1b[A\x1b[B\x1b[C\x1b[D", "\x1bOA\x1bOB\x1bOH\x1bOF", "\x1bOP\x1b[15~\x1b[24~", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+        "\x1b[Z\t\r\x7f\x03", "\x1b" "x\x1b" "V\x1b" "1", "abc\xc3\xa9\xe2\x96\x88",
+        "\x1b[<0;10;5M\x1b[<0;10;5m", "\x1b[<64;1;1M\x1b[<65;80;25M", "\x1b[M !!\x1b[M#!!", "\x1b"};
+    n = 0;
+    for (const char* sequence : sequences) write_seed(keys, "keys-" + std::to_string(n++), bytes_of(sequence));
+
     catalog_seeds(corpus / "catalog_open");
     return 0;
 }
