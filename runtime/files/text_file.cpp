@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "runtime/errors.h"
 
@@ -54,6 +55,10 @@ std::uint16_t TextFile::commit() {
     Fd temp = std::move(temp_fd_);
     std::string temp_name = std::move(temp_name_);
     temp_end_ = 0;
+    if (std::uint16_t failure = std::exchange(rewrite_failure_, err::none)) {
+        ::unlink(temp_name.c_str());
+        return failure;
+    }
     if (auto code = sync_data(temp.get())) {
         ::unlink(temp_name.c_str());
         return code;
@@ -151,7 +156,11 @@ std::uint16_t TextFile::append(std::span<const std::uint8_t> record) {
     std::size_t length = record.size();
     while (length > 0 && record[length - 1] == ' ') --length;
     std::string_view line(reinterpret_cast<const char*>(record.data()), length);
-    if (temp_fd_.valid()) return append_to(temp_fd_.get(), temp_end_, line, false);  // synced on commit
+    if (temp_fd_.valid()) {
+        if (rewrite_failure_) return rewrite_failure_;
+        rewrite_failure_ = append_to(temp_fd_.get(), temp_end_, line, false);  // synced on commit
+        return rewrite_failure_;
+    }
     off_t end = 0;
     if (auto code = file_size(fd_.get(), end)) return code;
     return append_to(fd_.get(), end, line, true);
@@ -161,6 +170,7 @@ std::uint16_t TextFile::empty() {
     if (!mode_.write) return err::access_denied;
     read_started_ = false;
     lines_.clear();
+    rewrite_failure_ = err::none;
     if (temp_fd_.valid()) {
         if (::ftruncate(temp_fd_.get(), 0) != 0) return code_for_errno(errno);
         temp_end_ = 0;

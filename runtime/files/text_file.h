@@ -5,6 +5,7 @@
 // beside it, which already carries this open's share locks, and commit() syncs it and
 // renames it over the old file (then syncs the directory). Until then the old content is
 // intact; after a crash the name holds either the old or the new content, never a part.
+// A rewrite in which an append failed (a full disk) is dropped instead of committed.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -53,6 +54,8 @@ private:
     Fd temp_fd_;
     std::string temp_name_;
     off_t temp_end_ = 0;
+    // A rewrite that lost a line is never committed: the file keeps its old content.
+    std::uint16_t rewrite_failure_ = 0;
 };
 
 }  // namespace rt::files::text

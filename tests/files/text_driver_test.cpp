@@ -1,6 +1,8 @@
 // The text-file driver through its entry: lines as records, rewrites, copy and remove.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +118,45 @@ TEST_F(TextDriver, APendingRewriteIsCommittedByTheNextOpenAndAtExit) {
     ASSERT_EQ(style_on(blocks_->style2, fn::add_record), 0);
     run_shutdown_hooks();
     EXPECT_EQ(workspace_.read("b.sty"), "b new\n");
+}
+
+TEST_F(TextDriver, ARewriteThatLostALineIsDroppedNotCommitted) {
+    std::string old_content;
+    for (int i = 0; i < 20; ++i) old_content += numbered("%03ld,031,007,old element %ld\n", i, i);
+    workspace_.write("s.sty", old_content);
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    std::uint16_t failure = 0;
+    {
+        // Files of this process cannot grow past 200 bytes: the disk is full for the rewrite.
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 200;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 20 && failure == 0; ++i) {
+            put_line(numbered("%03ld,031,007,new element %ld", i, i));
+            failure = style(fn::add_record);
+        }
+        put_line("a later line that would fit");
+        std::uint16_t later = style(fn::add_record);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(later, failure);  // the rewrite stays failed
+    }
+    EXPECT_EQ(failure, err::disk_full);
+    EXPECT_EQ(style(fn::close), err::disk_full);
+    EXPECT_EQ(workspace_.read("s.sty"), old_content);
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);  // the dropped rewrite left nothing behind
+    // A fresh rewrite afterwards works.
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("fresh");
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("s.sty"), "fresh\n");
 }
 
 TEST_F(TextDriver, HaltCommitsAPendingRewrite) {
