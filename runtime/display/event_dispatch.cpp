@@ -272,7 +272,6 @@ void accept_event() {
         present();
         if (std::optional<Input> in = read_input(-1)) dispatch(*in);
     }
-    present();
 }
 
 int key_code() { return engine().key_code; }

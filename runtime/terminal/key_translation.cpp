@@ -1,5 +1,5 @@
 #define NCURSES_WIDECHAR 1
-#include "key_translation.h"
+#include "runtime/terminal_mapping.h"
 
 #include <curses.h>
 

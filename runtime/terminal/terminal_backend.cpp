@@ -33,11 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "key_translation.h"
 #include "runtime/cp437.h"
 #include "runtime/keys.h"
+#include "runtime/terminal_mapping.h"
 #include "terminal_backend.h"
-#include "terminal_colours.h"
 
 namespace rt::terminal {
 
@@ -278,6 +277,7 @@ private:
         std::vector<MEVENT> events;
         MEVENT ev;
         while (getmouse(&ev) == OK) events.push_back(ev);
+        if (LINES < display::rows || COLS < display::columns) return;   // the display is hidden
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
             Input in;
             in.row = it->y - top_ + 1;

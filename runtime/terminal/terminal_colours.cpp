@@ -1,4 +1,4 @@
-#include "terminal_colours.h"
+#include "runtime/terminal_mapping.h"
 
 #include <array>
 
