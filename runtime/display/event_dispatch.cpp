@@ -1,8 +1,8 @@
 // accept-event and what each key, click and wheel turn does on the topmost screen.
 //
 // The wait ends when:
-//  - the focus moves (Tab, Shift-Tab, arrows between buttons, Enter in an entry
-//    field, a click): event_field() is the field left, so an entry field reports its
+//  - the focus moves (Tab, Shift-Tab, arrows between buttons, Enter, Up or Down in
+//    an entry field, a click): event_field() is the field left, so an entry field reports its
 //    completion. A button that is merely left reports 0 instead: every procedure
 //    treats its button's number as "pressed", so reporting a button on Tab would
 //    act on a button nobody pressed;

@@ -144,11 +144,19 @@ TEST_F(TerminalBackend, ModesRestoredAfterSigterm) {
     expect_terminal_given_back(t);
 }
 
+// SIGHUP and SIGINT (kill -INT: under raw mode Ctrl-C is a key) likewise.
 TEST_F(TerminalBackend, ModesRestoredAfterSighup) {
     start_form();
     t.send_signal(SIGHUP);
     EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
     expect_terminal_given_back(t);
+
+    PtyTerminal other{25, 80};
+    ASSERT_TRUE(other.start({terminal_test::self_path()}, child_env("form")));
+    ASSERT_TRUE(other.wait_for_text("Item 3")) << other.screen_text();
+    other.send_signal(SIGINT);
+    EXPECT_EQ(other.wait_exit(), 128 + SIGINT);
+    expect_terminal_given_back(other);
 }
 
 TEST_F(TerminalBackend, NonUtf8LocaleFallsBackToLineCharacters) {
