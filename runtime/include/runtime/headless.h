@@ -79,7 +79,9 @@ struct Outcome {
     int exit_status = 0;          // 0 after a normal return, the code given to halt
     bool script_ran_out = false;  // the program waited for input after the last step
     Snapshot last;                // the display when the run ended
-    std::string failure;          // empty when the run ended normally; else why, with a dump
+    std::string failure;          // empty when the run ended normally; else why, with a dump:
+                                  // the script ran out, named an unknown key, or still held
+                                  // steps (checks too) when the program ended
 };
 
 // Installs the headless backend with a fresh engine (no screens, display blank),
