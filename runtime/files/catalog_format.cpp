@@ -143,8 +143,9 @@ std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes) {
     k.last_checksum = get32(bytes, 24);
     std::uint64_t count = get32(bytes, 28);
     k.key_length = get32(bytes, 32);
+    if (k.key_length == 0 || k.key_length > 0xFFFF || count > bytes.size()) return std::nullopt;  // no overflow below
     const std::uint64_t slot_size = std::uint64_t(k.key_length) + 8;
-    if (k.key_length == 0 || 40 + count * slot_size + 4 != bytes.size()) return std::nullopt;
+    if (40 + count * slot_size + 4 != bytes.size()) return std::nullopt;
     std::size_t end = bytes.size() - 4;
     if (get32(bytes, end) != crc32(bytes.first(end))) return std::nullopt;
     k.slots.resize(count);
