@@ -51,7 +51,7 @@ std::optional<Header> decode_header(std::span<const std::uint8_t> bytes) {
     h.layout = {get32(bytes, 12), get32(bytes, 16), get32(bytes, 20)};
     h.stamp = get64(bytes, 24);
     const Layout& l = h.layout;
-    if (l.record_length == 0 || l.key_length == 0 || l.key_position + l.key_length > l.record_length ||
+    if (l.record_length == 0 || l.key_length == 0 || std::uint64_t(l.key_position) + l.key_length > l.record_length ||
         l.record_length > 0xFFFF)
         return std::nullopt;
     return h;
