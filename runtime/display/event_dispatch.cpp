@@ -270,7 +270,9 @@ void accept_event() {
             continue;
         }
         present();
-        if (std::optional<Input> in = read_input(-1)) dispatch(*in);
+        std::optional<Input> in = read_input(-1);
+        if (!in) no_input_possible();   // a backend that can deliver nothing more
+        dispatch(*in);
     }
 }
 

@@ -73,7 +73,7 @@ void stop_box(std::string_view text) {
     for (bool closed = false; !closed;) {
         present();
         std::optional<Input> in = read_input(-1);
-        if (!in) continue;
+        if (!in) no_input_possible();
         if (in->kind == Input::Kind::key) {
             closed = in->code == key::accept || in->code == key::cancel;
         } else if (in->kind == Input::Kind::click) {
