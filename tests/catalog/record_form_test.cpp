@@ -125,44 +125,63 @@ TEST_F(RecordForm, EveryNameTheFieldReportsDuringAnAddGetsATemplateCopy) {
 }
 
 TEST_F(RecordForm, AFailedUpdateIsReportedAndLeavesOnlyCancel) {
-    static rlimit saved{};
-    Script s;
-    s.keys("Alt+c");
-    s.check([](const Snapshot& d) {
-        ASSERT_TRUE(form_shown(d)) << d.dump();
-        // From here the catalog cannot grow: every write to it fails.
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limit = saved;
-        limit.rlim_cur = rlim_t(std::filesystem::file_size("COLORS"));
-        setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    s.keys("Tab End").type("X").keys("Tab Enter");
-    s.check([](const Snapshot& d) {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, SIG_DFL);
-        ASSERT_TRUE(message_shown(d)) << d.dump();
-        EXPECT_EQ(message_line(d, 1), centred("Error attempting to CHANGE Record"));
-        EXPECT_EQ(message_line(d, 2), centred("The file: colors could not be updated"));
-        EXPECT_EQ(message_line(d, 3), centred("Code:39: Disk Full"));
-    });
-    s.keys("Enter");
-    s.check([](const Snapshot& d) {
-        ASSERT_TRUE(form_shown(d)) << d.dump();
-        EXPECT_EQ(form_field_colour(d, 1), 0x78);
-        EXPECT_EQ(form_field_colour(d, 2), 0x78);
-        EXPECT_EQ(form_field_colour(d, 4), 0x18);
-        EXPECT_EQ(form_field_colour(d, 5), 0x47);  // Cancel, focused
-    });
-    s.keys("Tab Tab Enter");  // nowhere else to go: Enter still presses Cancel
-    s.check([](const Snapshot& d) {
-        EXPECT_FALSE(form_shown(d)) << d.dump();
-        EXPECT_EQ(list_names(d), (Names{"BLUE", "RED"}));
-        EXPECT_EQ(highlighted_name(d), "BLUE");
-    });
-    s.keys("Alt+a");
-    expect_clean_end(run_program(std::move(s)));
-    EXPECT_EQ(catalog_records(), (Records{{"BLUE", "Blue on white"}, {"RED", "Red alert"}}));
+    struct Case {
+        const char* what;
+        const char* open;      // opens the form and does what must still succeed
+        const char* complete;  // finishes the form once the catalog cannot grow
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"add", "Insert N E W Tab", "Tab Enter", "Error attempting to ADD Record"},
+        {"change", "Alt+c Tab End", "X Tab Enter", "Error attempting to CHANGE Record"},
+        {"delete", "Alt+d", "Enter", "Error attempting to DELETE Record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_catalog({{"BLUE", "Blue on white"}, {"RED", "Red alert"}});
+        static rlimit saved{};
+        static const Case* current;
+        current = &c;
+        Script s;
+        s.keys(c.open);
+        s.check([](const Snapshot& d) {
+            ASSERT_TRUE(form_shown(d)) << d.dump();
+            // From here the catalog cannot grow: every write to it fails.
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit limit = saved;
+            limit.rlim_cur = rlim_t(std::filesystem::file_size("COLORS"));
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        s.keys(c.complete);
+        s.check([](const Snapshot& d) {
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, SIG_DFL);
+            ASSERT_TRUE(message_shown(d)) << d.dump();
+            EXPECT_EQ(message_line(d, 1), centred(current->heading));
+            EXPECT_EQ(message_line(d, 2), centred("The file: colors could not be updated"));
+            EXPECT_EQ(message_line(d, 3), centred("Code:39: Disk Full"));
+        });
+        s.keys("Enter");
+        s.check([](const Snapshot& d) {
+            ASSERT_TRUE(form_shown(d)) << d.dump();
+            EXPECT_EQ(form_field_colour(d, 1), 0x78);
+            EXPECT_EQ(form_field_colour(d, 2), 0x78);
+            EXPECT_EQ(form_field_colour(d, 4), 0x18);
+            EXPECT_EQ(form_field_colour(d, 5), 0x47);  // Cancel, focused
+        });
+        s.keys("Tab Tab Enter");  // nowhere else to go: Enter still presses Cancel
+        s.check([](const Snapshot& d) {
+            EXPECT_FALSE(form_shown(d)) << d.dump();
+            EXPECT_EQ(list_names(d), (Names{"BLUE", "RED"}));
+            EXPECT_EQ(highlighted_name(d), "BLUE");
+        });
+        s.keys("Alt+a");
+        expect_clean_end(run_program(std::move(s)));
+        EXPECT_EQ(catalog_records(), (Records{{"BLUE", "Blue on white"}, {"RED", "Red alert"}}));
+        // A refused delete leaves the style's file in place.
+        EXPECT_EQ(workspace_.read("BLUE.sty"), "001,031,007,Blue text\n");
+    }
 }
 
 TEST_F(RecordForm, ABlankNameGetsNeitherAFileNorARecord) {
