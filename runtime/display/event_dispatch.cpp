@@ -83,17 +83,44 @@ void press(Screen& s, int b, int code) {
     finish(b, button_code(s, b, code), EventKind::pressed);
 }
 
+// The hot-key letter of a stored text ("&" marks it), lower case; -1 for none.
+int hot_letter(const std::string& text, int hotkey_index) {
+    if (hotkey_index < 0) return -1;
+    int index = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) continue;
+        if (index++ == hotkey_index) return std::tolower(std::uint8_t(text[i]));
+    }
+    return -1;
+}
+
 int hot_key_button(const Screen& s, int letter) {
     if (letter < 0 || letter > 255) return 0;
     const int want = std::tolower(letter);
     for (int n = 1; n <= int(s.model.fields.size()); ++n) {
         const screens::Field& f = s.field(n);
-        if (f.kind != screens::FieldKind::button || f.hotkey_index < 0 || !takes_focus(s, n)) continue;
-        int index = 0;
-        for (std::size_t i = 0; i < f.text.size(); ++i) {
-            if (f.text[i] == '&' && i + 1 < f.text.size()) continue;
-            if (index++ == f.hotkey_index && std::tolower(std::uint8_t(f.text[i])) == want) return n;
+        if (f.kind == screens::FieldKind::button && takes_focus(s, n) && hot_letter(f.text, f.hotkey_index) == want)
+            return n;
+    }
+    return 0;
+}
+
+// A prompt's hot key moves the focus to the first field after the prompt, in
+// reading order, that can take it: the field the prompt labels.
+int hot_key_prompt_target(const Screen& s, int letter) {
+    if (letter < 0 || letter > 255) return 0;
+    const int want = std::tolower(letter);
+    for (const screens::Prompt& p : s.model.prompts) {
+        if (hot_letter(p.text, p.hotkey_index) != want) continue;
+        int best = 0;
+        for (int n = 1; n <= int(s.model.fields.size()); ++n) {
+            const screens::Field& f = s.field(n);
+            const bool after = f.row > p.row || (f.row == p.row && f.column > p.column);
+            if (!after || !takes_focus(s, n)) continue;
+            if (best == 0 || f.row < s.field(best).row || (f.row == s.field(best).row && f.column < s.field(best).column))
+                best = n;
         }
+        if (best != 0) return best;
     }
     return 0;
 }
@@ -127,7 +154,10 @@ void handle_key(int code) {
     }
     if (code >= key::alt_base && code < key::alt_base + 256) {
         if (const int b = hot_key_button(s, code - key::alt_base)) press(s, b, code);
-        else finish(focus, code, EventKind::key);
+        else if (const int f = hot_key_prompt_target(s, code - key::alt_base); f != 0 && f != focus)
+            move_focus(s, f, code);
+        else
+            finish(focus, code, EventKind::key);
         return;
     }
     if (is_entry(s, focus) && takes_focus(s, focus)) {

@@ -19,7 +19,8 @@
 
 namespace display_test {
 
-// A test form (16 x 50), centred at display row 5, column 16:
+// A test form (16 x 50), centred at display row 5, column 16, with the prompt "&Name:"
+// at 2,5 above field 1:
 //  1 entry "s8"  flags 0x0049 (required) at 3,5     4 list 5 x 20 at 5,5 (text start 2)
 //  2 entry "s10" flags 0x0040 at 3,20               5 button " &OK " flags 0x0001 key 257 at 14,5
 //  3 show-only "s10" flags 0x0200 at 3,35           6 button " &Cancel " key 256 at 14,15
@@ -28,7 +29,7 @@ constexpr screens::ScreenWriter describe_test_form() {
     screens::ScreenWriter w;
     w.window(16, 50, {}, 0x70);
     w.text({1, 1}, std::string(50, '\xDB'), 0x71);
-    w.prompt({2, 5}, "Name:", {0x71, 0x74, 0x78, 0x7F, 0x7F});
+    w.prompt({2, 5}, "&Name:", {0x71, 0x74, 0x78, 0x7F, 0x7F});
     w.data_field({3, 5}, 0x0049, "s8", 8, {0x7E, 0x07, 0x78});
     w.data_field({3, 20}, 0x0040, "s10", 10, {0x7E, 0x07, 0x78});
     w.data_field({3, 35}, 0x0200, "s10", 10, {0x7E, 0x07, 0x78});

@@ -110,6 +110,15 @@ TEST_F(FocusAndKeys, HotKeyFromAnEntryFieldReportsItsCompletionFirst) {
     });
 }
 
+TEST_F(FocusAndKeys, PromptHotKeyFocusesTheFieldItLabels) {
+    run_form(Script().keys("Alt+n Alt+n"), [&] {
+        rt::select_field(6);
+        EXPECT_EQ(next_event(), (Event{0, key::alt_base + 'n', 1}));
+        // Already there: nothing moves, so Alt+n is an ordinary key.
+        EXPECT_EQ(next_event(), (Event{1, key::alt_base + 'n', 1}));
+    });
+}
+
 TEST_F(FocusAndKeys, ArrowKeysMoveBetweenButtonsByPosition) {
     run_form(Script().keys("Right Right Right Left Up"), [&] {
         rt::select_field(5);
