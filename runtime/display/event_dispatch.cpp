@@ -7,13 +7,16 @@
 //    treats its button's number as "pressed", so reporting a button on Tab would
 //    act on a button nobody pressed;
 //  - a list's highlight moves: the list is the event field;
-//  - a button is pressed (Enter, Space, its hot key, a click): the button is the
+//  - a button is pressed (Enter, Space, its hot key: Alt+letter, or the plain letter
+//    where the focused field takes no text; a click): the button is the
 //    event field and key_code() its key code, or else the code of the key or click
 //    that pressed it. When the focus was on an entry field, the entry's completion
 //    is reported first and the press at the next wait. A button flagged 0x0001
 //    is not pressed while a data field flagged 0x0001 is blank: the focus goes to
 //    that field instead;
 //  - any other key: its code, with the focused field as event field.
+// The Alt+letter of a prompt moves the focus to the field the prompt labels (the
+// first one after it that can take the focus).
 // Alerted keys end the wait before a field can use them, except that Enter or
 // Space on a focused button still presses that button (Enter on a Cancel button
 // must cancel, whatever keys are alerted).
