@@ -119,7 +119,8 @@ void FigureTable::print_table(std::ostream& out) const {
         }
         Verdict v = verdict(area, op, size, ours.seconds, ratio, ours.counters, growth);
         std::string target = v.target.empty() ? "" : v.target + (v.met ? (*v.met ? "  met" : "  MISSED") : "");
-        std::snprintf(line, sizeof line, "%-9s %-16s %8ld %12s %12s %9s %-14s %s\n", area.c_str(), op.c_str(), size,
+        const std::string size_text = size ? std::to_string(size) : "-";
+        std::snprintf(line, sizeof line, "%-9s %-16s %8s %12s %12s %9s %-14s %s\n", area.c_str(), op.c_str(), size_text.c_str(),
                       human_time(ours.seconds).c_str(), peer_time == "-" ? "-" : human_time(sides.at(peer_name).seconds).c_str(),
                       ratio_text.c_str(), figure.empty() ? "-" : figure.c_str(), target.c_str());
         out << line;
