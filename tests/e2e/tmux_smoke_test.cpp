@@ -62,31 +62,26 @@ public:
         }
         return false;
     }
-    // The pane's exit status once kromats has ended (remain-on-exit keeps the pane).
-    std::string dead_status(std::chrono::milliseconds deadline = 15s) const {
-        auto end = std::chrono::steady_clock::now() + deadline;
-        while (std::chrono::steady_clock::now() < end) {
-            std::string s = tmux("display-message -p -t kromats '#{pane_dead}:#{pane_dead_status}'").output;
-            if (s.rfind("1:", 0) == 0) return s.substr(2, s.find('\n') - 2);
-            std::this_thread::sleep_for(50ms);
-        }
-        return "still running";
-    }
-
 private:
     std::string socket_;
 };
 
 TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     if (run("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
+    // tmux's socket and kromats' exit status live beside the workspace, not in it. The
+    // status goes through a file: tmux does not always keep the last output or the exit
+    // status of a pane whose process ends at once.
+    test_support::Workspace scratch;
+    const std::filesystem::path status_file = scratch.path() / "status";
     test_support::Workspace ws;
     copy_example_workspace(ws.path());
     const auto before = directory_contents(ws.path());
 
-    Tmux tmux(ws.path());
+    Tmux tmux(scratch.path());
     CommandResult started = tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + quoted(ws.path().string()) +
                             " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
-                            " \\; respawn-pane -k -t kromats " + quoted(binary().string()));
+                            " \\; respawn-pane -k -t kromats " +
+                            quoted(quoted(binary().string()) + "; echo $? >" + quoted(status_file.string())));
     ASSERT_EQ(started.status, 0) << started.output;
 
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
@@ -106,7 +101,10 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     ASSERT_TRUE(tmux.wait_for("Current:", false)) << tmux.capture();
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
     tmux.tmux("send-keys -t kromats M-a");  // Cancel in the catalog list ends the program
-    EXPECT_EQ(tmux.dead_status(), "0") << tmux.capture();
+    auto end = std::chrono::steady_clock::now() + 15s;
+    while (file_bytes(status_file).empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(file_bytes(status_file), "0\n") << tmux.capture();
     EXPECT_EQ(directory_contents(ws.path()), before);
 }
 
