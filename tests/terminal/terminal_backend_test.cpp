@@ -137,6 +137,13 @@ TEST_F(TerminalBackend, ModesRestoredAfterExit) {
     expect_terminal_given_back(t);
 }
 
+TEST_F(TerminalBackend, ModesRestoredAfterHalt) {
+    start_form();
+    t.key(VTermKey(VTERM_KEY_FUNCTION(2)));
+    EXPECT_EQ(t.wait_exit(), 3);
+    expect_terminal_given_back(t);
+}
+
 TEST_F(TerminalBackend, ModesRestoredAfterSigterm) {
     start_form();
     t.send_signal(SIGTERM);

@@ -11,6 +11,8 @@
 #include "kromat01/colour_grid_screen.h"
 #include "runtime/address.h"
 #include "runtime/display.h"
+#include "runtime/keys.h"
+#include "runtime/program.h"
 #include "runtime/queues.h"
 #include "runtime/screens.h"
 #include "screens/screen_writer.h"
@@ -52,6 +54,7 @@ int run_form() {
     for (;;) {
         rt::accept_event();
         if (rt::key_code() == 999) break;
+        if (rt::key_code() == rt::key::f1 + 1) rt::halt(3);   // F2: ends the program from inside
         char status[81];
         std::snprintf(status, sizeof status, "F=%d K=%d C=%d T=%s|", rt::event_field(), rt::key_code(),
                       rt::list_choice(), text.clipped().c_str());
