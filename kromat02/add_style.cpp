@@ -102,8 +102,10 @@ extern "C" void ADD_STYLE() {
 
     request = kromat02::request_for(entry_key);
     request_line = rt::centre(kromat02::request_text(request), 30);
-    if (request == Request::add) rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR},
-                                           d().CLR$TYPE.view());
+    if (request == Request::add) {
+        // A new style starts from an empty form.
+        rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view());
+    }
 
     rt::open_screen(form);
     if (request == Request::remove) {
@@ -114,6 +116,7 @@ extern "C" void ADD_STYLE() {
 
     for (;;) {
         if (rt::focused_field() == 0) {
+            // The form is complete. A form opened without a request has nothing to carry out.
             if (request == Request::none) return exit();
             if (name_missing(request)) {
                 rt::select_field(style_file_field);

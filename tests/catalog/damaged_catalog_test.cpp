@@ -89,6 +89,9 @@ TEST_F(DamagedCatalog, ADamagedKeyFileIsRebuiltAfterOneMessageAndTheListFollows)
         ASSERT_TRUE(message_shown(d)) << d.dump();
         ++messages;
         EXPECT_EQ(message_line(d, 1), centred("COLORS Key file is invalid"));
+        // Line 2 is not written; as the first message of the run it still holds its
+        // start value, which shows as an empty row.
+        EXPECT_EQ(message_line(d, 2), std::string(45, ' '));
         EXPECT_EQ(message_line(d, 3), centred("Press OK to rebuild keyfile"));
     });
     s.keys("Enter");
