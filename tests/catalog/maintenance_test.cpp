@@ -153,6 +153,19 @@ TEST_F(Maintenance, EnterAndADoubleClickOnALineOpenThatStylesElements) {
     }
 }
 
+TEST_F(Maintenance, SelectOnTheDefaultStyleOpensTheTemplate) {
+    make_catalog({{"BLUE", "Blue on white"}, {"DEFAULT", "The template"}});
+    Script s;
+    s.keys("Down Alt+s");
+    s.check([](const Snapshot& d) {
+        // DEFAULT.sty names the same file as default.sty.
+        EXPECT_NE(d.dump().find("Current:  DEFAULT.sty"), std::string::npos) << d.dump();
+        EXPECT_NE(d.dump().find("Window background"), std::string::npos);
+    });
+    s.keys("Alt+a Alt+a");
+    expect_clean_end(run_program(std::move(s)));
+}
+
 class LastStyle : public CatalogFixture {};
 
 TEST_F(LastStyle, DeletingTheLastStyleReopensTheFormAndCancelEnds) {
