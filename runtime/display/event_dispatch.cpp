@@ -2,19 +2,22 @@
 //
 // The wait ends when:
 //  - the focus moves (Tab, Shift-Tab, arrows between buttons, Enter, Up or Down in
-//    an entry field, a click): event_field() is the field left, so an entry field reports its
-//    completion. A button that is merely left reports 0 instead: every procedure
-//    treats its button's number as "pressed", so reporting a button on Tab would
-//    act on a button nobody pressed;
-//  - a list's highlight moves: the list is the event field;
+//    an entry field, a click): event_field() is the field left, so an entry field
+//    reports its completion. A button that is merely left reports 0 instead: every
+//    procedure treats its button's number as "pressed", so reporting a button on Tab
+//    would act on a button nobody pressed;
+//  - a list's highlight moves (keys, a click on a line, the wheel over the list or,
+//    elsewhere, on the focused list; the wheel does not move the focus): the list is
+//    the event field;
 //  - a button is pressed (Enter, Space, its hot key: Alt+letter, or the plain letter
-//    where the focused field takes no text; a click): the button is the
-//    event field and key_code() its key code, or else the code of the key or click
-//    that pressed it. When the focus was on an entry field, the entry's completion
-//    is reported first and the press at the next wait. A button flagged 0x0001
-//    is not pressed while a data field flagged 0x0001 is blank: the focus goes to
-//    that field instead;
+//    where the focused field takes no text; a click): the button is the event field
+//    and key_code() its key code, or else the code of the key or click that pressed
+//    it. When the focus was on an entry field, the entry's completion is reported
+//    first and the press at the next wait. A button flagged 0x0001 is not pressed
+//    while a data field flagged 0x0001 is blank: the focus goes to that field instead;
 //  - any other key: its code, with the focused field as event field.
+// A key with nothing to act on (Tab with one field to go to, an arrow without a
+// neighbour, a list move at its end) is used up and the wait goes on.
 // The Alt+letter of a prompt moves the focus to the field the prompt labels (the
 // first one after it that can take the focus).
 // Alerted keys end the wait before a field can use them, except that Enter or
