@@ -3,12 +3,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace bench {
@@ -81,21 +81,27 @@ Burst PtySession::read_burst(std::chrono::milliseconds quiet, std::chrono::milli
     return burst;
 }
 
-long PtySession::wait_for_end(std::chrono::milliseconds limit) {
+long PtySession::peak_rss_kib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+bool PtySession::wait_for_end(std::chrono::milliseconds limit) {
     const auto give_up = Clock::now() + limit;
     char buf[4096];
     while (Clock::now() < give_up) {
         int status = 0;
-        rusage usage{};
-        pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
-        if (done == pid_) {
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            return usage.ru_maxrss;
+            return true;
         }
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 20) > 0 && ::read(master_, buf, sizeof buf) <= 0) ::usleep(5000);
     }
-    return -1;
+    return false;
 }
 
 }  // namespace bench

@@ -32,9 +32,11 @@ public:
     // Reads until nothing has come for `quiet` (or `limit` has passed).
     Burst read_burst(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
-    // Waits for the end of the program (killing it after `limit`); its peak resident
-    // memory in KiB, -1 when it did not end by itself.
-    long wait_for_end(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+    // The program's peak resident memory so far in KiB (VmHWM; -1 when unknown). Counted
+    // from its exec, unlike the rusage of the child, which includes the forked copy of this process.
+    long peak_rss_kib() const;
+    // Waits for the end of the program, killing it after `limit`; false when it did not end by itself.
+    bool wait_for_end(std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
 private:
     int master_ = -1;

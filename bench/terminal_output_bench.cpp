@@ -67,9 +67,9 @@ void peak_rss(benchmark::State& state) {
         Burst frame = session.read_burst(300ms);
         if (frame.bytes == 0) return state.SkipWithError("no frame");
         state.SetIterationTime(seconds(frame.last_byte - session.started()));
+        peak = session.peak_rss_kib();  // the catalog is open and listed: the peak so far
         session.send(keys::alt_a);
-        peak = session.wait_for_end();
-        if (peak < 0) return state.SkipWithError("the program did not end on Cancel");
+        if (!session.wait_for_end()) return state.SkipWithError("the program did not end on Cancel");
     }
     state.counters["peak_rss_kib"] = double(peak);
 }
