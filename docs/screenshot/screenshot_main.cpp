@@ -57,18 +57,22 @@ int shoot(const fs::path& build, const fs::path& out, const std::string& font, c
         fs::copy_file(e.path(), workspace / e.path().filename());
 
     e2e::TerminalSession t(build / "bin" / "kromats", workspace);
-    if (!waited(t, "Template for new styles") || !render(t, *painter, out / "catalog-list.png")) return 1;
+    // Each picture waits for the last thing its screen draws.
+    if (!waited(t, "Template for new styles") || !waited(t, " Cancel |") ||
+        !waited(t, "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█") ||
+        !render(t, *painter, out / "catalog-list.png"))
+        return 1;
     t.key(VTERM_KEY_ENTER);  // Select BLUE
-    if (!waited(t, "Current: BLUE.sty") || !waited(t, "Window frame")) return 1;
+    if (!waited(t, "Current:  BLUE.sty") || !waited(t, "Window frame")) return 1;
     t.key(VTERM_KEY_DOWN);
     t.key(VTERM_KEY_DOWN);
-    if (!waited(t, "Color: Window title") || !render(t, *painter, out / "element-list.png")) return 1;
+    if (!waited(t, "Color: Window title") || !waited(t, "Mono:  Window title") || !render(t, *painter, out / "element-list.png")) return 1;
     t.alt('c');
-    if (!waited(t, "Color Selected")) return 1;
-    t.key(VTERM_KEY_RIGHT);
-    if (!waited(t, "Light White on Light Blue") || !render(t, *painter, out / "colour-picker.png")) return 1;
+    if (!waited(t, "Color Selected") || !waited(t, "Yellow on Blue")) return 1;
+    t.key(VTERM_KEY_DOWN);
+    if (!waited(t, "Yellow on Green") || !waited(t, " Cancel ") || !render(t, *painter, out / "colour-picker.png")) return 1;
     t.key(VTERM_KEY_ESCAPE);          // the picker keeps the attribute
-    if (!waited(t, "Current: BLUE.sty")) return 1;
+    if (!waited(t, "Current:  BLUE.sty")) return 1;
     t.alt('a');                       // the element list's Cancel
     if (!waited(t, "Template for new styles")) return 1;
     t.alt('a');                       // the catalog list's Cancel ends the program
