@@ -15,7 +15,8 @@
 //    it. When the focus was on an entry field, the entry's completion is reported
 //    first and the press at the next wait. A button flagged 0x0001 is not pressed
 //    while a data field flagged 0x0001 is blank: the focus goes to that field instead;
-//  - any other key: its code, with the focused field as event field.
+//  - any other key: its code, with the focused field as event field, or 0 when that
+//    field is a button (a key that presses nothing must not act as the button).
 // A key with nothing to act on (Tab with one field to go to, an arrow without a
 // neighbour, a list move at its end) is used up and the wait goes on.
 // The Alt+letter of a prompt moves the focus to the field the prompt labels (the
@@ -193,7 +194,9 @@ void handle_key(int code) {
                 return;
             }
     }
-    finish(focus, code, EventKind::key);
+    // A key that presses nothing must not act as the focused button: the procedures
+    // take a button's number as "pressed", so the wait ends with no field.
+    finish(is_button(s, focus) ? 0 : focus, code, EventKind::key);
 }
 
 void handle_click(const Input& in) {

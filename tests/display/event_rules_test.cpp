@@ -48,7 +48,7 @@ TEST_F(EventRules, PressedKeyComesFirstAtTheNextWaitAndKeyCodeCanBeSet) {
         rt::select_field(6);
         rt::press_key(key::accept);
         EXPECT_EQ(next_event(), (Event{6, 256, 6}));   // the Cancel button's press, no input read
-        EXPECT_EQ(next_event(), (Event{6, key::cancel, 6}));
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 6}));   // Esc itself presses nothing
     });
 }
 
@@ -99,7 +99,7 @@ TEST_F(EventRules, NextEventCodeTakesTheSecondClickOfADoubleClick) {
                  EXPECT_EQ(rt::next_event_code(), key::click);        // taken: never delivered
                  EXPECT_EQ(next_event(), (Event{7, key::click, 7}));  // the lone click after it
                  EXPECT_EQ(rt::next_event_code(), 0);                 // a second later: Esc, left waiting
-                 EXPECT_EQ(next_event(), (Event{7, key::cancel, 7}));
+                 EXPECT_EQ(next_event(), (Event{0, key::cancel, 7}));
                  // A quick click on another cell is no double click and stays for the wait.
                  EXPECT_EQ(next_event(), (Event{7, key::click, 7}));
                  EXPECT_EQ(rt::next_event_code(), 0);
@@ -130,7 +130,7 @@ TEST_F(EventRules, PendingPressIsDroppedWhenItsWindowCloses) {
         EXPECT_EQ(next_event(), (Event{1, key::alt_base + 'o', 5}));
         rt::close_screen(h);
         rt::open_screen(h);
-        EXPECT_EQ(next_event(), (Event{5, key::cancel, 5}));
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 5}));   // the dropped press is not delivered
     });
 }
 

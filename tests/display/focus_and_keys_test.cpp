@@ -142,6 +142,17 @@ TEST_F(FocusAndKeys, RequiredFieldHoldsBackTheButtonFlaggedToCheckIt) {
     });
 }
 
+TEST_F(FocusAndKeys, OnAButtonAKeyThatPressesNothingReportsNoField) {
+    run_form(Script().keys("x Esc Insert"), [&] {
+        for (int button : {5, 6, 7}) {
+            rt::select_field(button);
+            const Event e = next_event();
+            EXPECT_EQ(e.field, 0) << "key " << e.key << " acted as button " << button;
+            EXPECT_EQ(e.focus, button);
+        }
+    });
+}
+
 TEST_F(FocusAndKeys, OtherKeysEndTheWaitWithTheFocusedField) {
     run_form(Script().keys("F1 Esc Insert Ctrl+C"), [&] {
         EXPECT_EQ(next_event(), (Event{1, key::f1, 1}));

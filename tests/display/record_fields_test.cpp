@@ -84,7 +84,7 @@ TEST_F(RecordFields, MessageBox) {
         EXPECT_EQ(d.attribute(9, 14), 0x74);
         EXPECT_EQ(rt::focused_field(), 4);                   // the lines take no input
         // Tab and Shift-Tab find nowhere else to go and are used up.
-        EXPECT_EQ(next_event(), (Event{4, key::cancel, 4}));
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 4}));
         EXPECT_EQ(next_event(), (Event{4, key::click, 4}));  // OK carries no key code
         rt::close_screen(h);
         rt::free_screen(h);
@@ -154,7 +154,7 @@ TEST_F(RecordFields, ColourGridArrowsGoToTheVisualNeighbours) {
         EXPECT_EQ(rt::key_code(), key::left);
         EXPECT_EQ(rt::focused_field(), 31);
         rt::select_field(1);
-        EXPECT_EQ(next_event(), (Event{1, key::cancel, 1}));
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 1}));
         rt::close_screen(h);
         rt::free_screen(h);
     });

@@ -75,12 +75,12 @@ TEST_F(TerminalBackend, Keys) {
     t.key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(status("F=1 K=256 C=1 T=b|")) << t.screen_text();
     t.key(VTERM_KEY_TAB);
-    t.key(VTERM_KEY_DEL);                                              // on a button: a key
-    ASSERT_TRUE(status("F=2 K=272 C=1 T=b|")) << t.screen_text();
+    t.key(VTERM_KEY_DEL);                                              // on a button: a key, no field
+    ASSERT_TRUE(status("F=0 K=272 C=1 T=b|")) << t.screen_text();
     t.character('g', VTERM_MOD_ALT);
     ASSERT_TRUE(status("F=2 K=2151 C=1 T=b|")) << t.screen_text();   // Go: no key code, Alt+g
     t.key(VTermKey(VTERM_KEY_FUNCTION(1)));
-    ASSERT_TRUE(status("F=2 K=281 C=1 T=b|")) << t.screen_text();
+    ASSERT_TRUE(status("F=0 K=281 C=1 T=b|")) << t.screen_text();
     quit();
 }
 
