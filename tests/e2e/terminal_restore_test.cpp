@@ -24,7 +24,7 @@ void damage_catalog(const std::filesystem::path& dir) {
     f.put(char(c ^ 0x5A));
 }
 
-struct Ending_case {
+struct EndingCase {
     const char* what;
     bool damaged;
     const char* first_screen;                   // shown before the program is ended
@@ -34,7 +34,7 @@ struct Ending_case {
 };
 
 TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
-    const Ending_case cases[] = {
+    const EndingCase cases[] = {
         {"normal end", false, "Template for new styles", [](TerminalSession& t) { t.alt('a'); }, false, 0},
         {"exit 47 on a damaged catalog", true, "Error accessing: COLORS",
          [](TerminalSession& t) { t.key(VTERM_KEY_ENTER); }, false, 47},
@@ -43,7 +43,7 @@ TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
         {"SIGHUP", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGHUP); }, true,
          128 + SIGHUP},
     };
-    for (const Ending_case& c : cases) {
+    for (const EndingCase& c : cases) {
         SCOPED_TRACE(c.what);
         test_support::Workspace ws;
         copy_example_workspace(ws.path());
