@@ -123,7 +123,9 @@ void FigureTable::print_table(std::ostream& out) const {
         std::snprintf(line, sizeof line, "%-9s %-16s %8s %12s %12s %9s %-14s %s\n", area.c_str(), op.c_str(), size_text.c_str(),
                       human_time(ours.seconds).c_str(), peer_time == "-" ? "-" : human_time(sides.at(peer_name).seconds).c_str(),
                       ratio_text.c_str(), figure.empty() ? "-" : figure.c_str(), target.c_str());
-        out << line;
+        std::string text = line;
+        while (text.size() > 1 && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);  // no trailing blanks
+        out << text;
     }
     out << "(ratio = kromats time / peer time; peer: SQLite " << "with WAL, synchronous=FULL, one transaction per change)\n";
 }
