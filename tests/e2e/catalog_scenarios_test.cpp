@@ -150,5 +150,18 @@ TEST_F(KromatsInTerminal, ASecondProcessInTheSameDirectoryReportsAndTouchesNothi
     quit(first);
 }
 
+TEST_F(KromatsInTerminal, InAnEmptyDirectoryCreatesTheCatalogAndAsksForAFirstStyle) {
+    for (const auto& e : std::filesystem::directory_iterator(dir())) std::filesystem::remove(e.path());
+    TerminalSession& t = start();
+    ASSERT_TRUE(shows(t, "Record will be added"));
+    t.key(VTERM_KEY_ESCAPE);  // no first style: the program ends
+    Ending end = t.wait_for_end();
+    ASSERT_TRUE(end.ended) << t.dump();
+    EXPECT_FALSE(end.signalled);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(find_file(dir(), "COLORS"));
+    EXPECT_EQ(read_catalog(), std::vector<CatalogEntry>{});
+}
+
 }  // namespace
 }  // namespace e2e
