@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -222,11 +223,17 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
         }
         ASSERT_EQ(*version, style_version) << "round " << rounds;
     }
+    // Temporary files of rewrites cut short by a kill stay behind (hidden, beside their file).
+    int leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ws.path()))
+        if (entry.path().filename().string().front() == '.') ++leftovers;
+    RecordProperty("leftover_temporary_files", leftovers);
     RecordProperty("kills", rounds);
     RecordProperty("in_flight_changes_that_landed", in_flight_landed);
     RecordProperty("key_rebuilds", rebuilds);
-    std::printf("%d kills, %d in-flight changes landed whole, %d key rebuilds, %zu records at the end\n", rounds,
-                in_flight_landed, rebuilds, expected.size());
+    std::printf("%d kills, %d in-flight changes landed whole, %d key rebuilds, %zu records at the end, "
+                "%d temporary files left behind\n",
+                rounds, in_flight_landed, rebuilds, expected.size(), leftovers);
 }
 
 }  // namespace
