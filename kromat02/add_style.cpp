@@ -7,6 +7,7 @@
 
 #include "kromat02/default_warning_screen.h"
 #include "kromat02/record_form_screen.h"
+#include "kromats/file_drivers.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
 #include "request.h"
@@ -42,12 +43,12 @@ void carry_out(Request request) {
     const std::uint8_t function = request == Request::add      ? rt::fn::add_record
                                   : request == Request::change ? rt::fn::update_record
                                                                : rt::fn::delete_record;
-    rt::ZORRTM21(function, d().COLORS, {});
+    kromats::catalog_driver(function, d().COLORS, {});
 }
 
 void report_duplicate_key() {
-    const bool duplicate =
-        rt::ZORRTM21(rt::fn::duplicate_check, d().COLORS, {0, kromats::address_of(&d().CLR$STYLE_KEY), {}}).value != 0;
+    const rt::DriverExtra key{0, kromats::address_of(&d().CLR$STYLE_KEY), {}};
+    const bool duplicate = kromats::catalog_driver(rt::fn::duplicate_check, d().COLORS, key).value != 0;
     if (!duplicate) return;
     kromats::MessageLines& lines = d().MESSAGE_LINES;
     lines.MESSAGE_LINE1 = "This record creates a duplicate key entry";
@@ -98,7 +99,7 @@ extern "C" void ADD_STYLE() {
         return exit();
     }
 
-    kromats::OPEN_FILE(rt::ZORRTM21, d().COLORS);
+    kromats::OPEN_FILE(kromats::catalog_driver, d().COLORS);
 
     request = kromat02::request_for(entry_key);
     request_line = rt::centre(kromat02::request_text(request), 30);
@@ -154,7 +155,7 @@ extern "C" void ADD_STYLE() {
             rt::select_field(style_file_field);
             rt::select_field(0);
         } else if (field == cancel_button) {
-            rt::ZORRTM21(rt::fn::function16, d().COLORS, {0, {}, {}});
+            kromats::catalog_driver(rt::fn::function16, d().COLORS, {0, {}, {}});
             return exit();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kromats/file_drivers.h"
 #include "kromats/program_data.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
@@ -18,16 +19,16 @@ std::string style_file_of_record() { return d().CLR.STYLE_FILE.clipped() + ".sty
 
 void reopen_template() {
     d().STYLE_FILE_NAME = "default.sty";
-    rt::ZORASCII(rt::fn::open, d().STY_FILE, {rt::open_mode::normal, {}, {}});
+    kromats::style_driver(rt::fn::open, d().STY_FILE, {rt::open_mode::normal, {}, {}});
 }
 
 }  // namespace
 
 bool copy_template() {
-    rt::ZORASCII(rt::fn::close, d().STY_FILE, {});
+    kromats::style_driver(rt::fn::close, d().STY_FILE, {});
     d().STYLE_FILE_NAME = "default.sty";
     const std::string target = style_file_of_record();
-    rt::ZORASCII(rt::fn::copy_file, d().STY_FILE, {0, {}, target});
+    kromats::style_driver(rt::fn::copy_file, d().STY_FILE, {0, {}, target});
     // Without its file the new style would be unusable: say why before the form closes.
     if (rt::text_is_set(rt::error_text())) {
         rt::stop_box(rt::error_text());
@@ -39,8 +40,8 @@ bool copy_template() {
 
 void remove_style_file() {
     d().STYLE_FILE_NAME = style_file_of_record();
-    rt::ZORASCII(rt::fn::close, d().STY_FILE, {});
-    rt::ZORASCII(rt::fn::remove_file, d().STY_FILE, {});
+    kromats::style_driver(rt::fn::close, d().STY_FILE, {});
+    kromats::style_driver(rt::fn::remove_file, d().STY_FILE, {});
     if (rt::text_is_set(rt::error_text())) rt::stop_box(rt::error_text());
     reopen_template();
 }

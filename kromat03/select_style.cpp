@@ -5,6 +5,7 @@
 
 #include "element_list.h"
 #include "kromat03/element_list_screen.h"
+#include "kromats/file_drivers.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
 #include "runtime/drivers.h"
@@ -61,8 +62,8 @@ extern "C" void SELECT_STYLE() {
     // The style file may still be open from an earlier call or from the record form,
     // possibly under another name; closing it first makes the open below reach the
     // file STYLE_FILE_NAME names now.
-    rt::ZORASCII(rt::fn::close, d.STY_FILE, {});
-    kromats::OPEN_FILE(rt::ZORASCII, d.STY_FILE);
+    kromats::style_driver(rt::fn::close, d.STY_FILE, {});
+    kromats::OPEN_FILE(kromats::style_driver, d.STY_FILE);
     kromat03::read_style_file();
 
     rt::open_screen(screen);

@@ -1,5 +1,6 @@
 #include "element_list.h"
 #include "kromat03/style_line.h"
+#include "kromats/file_drivers.h"
 #include "kromats/program_data.h"
 #include "runtime/drivers.h"
 #include "runtime/queues.h"
@@ -8,9 +9,9 @@ namespace kromat03 {
 
 void read_style_file() {
     kromats::ProgramData& d = kromats::data();
-    rt::ZORASCII(rt::fn::start_reading, d.STY_FILE, {});
-    while (rt::ZORASCII(rt::fn::end_of_file, d.STY_FILE, {}).value == 0) {
-        rt::ZORASCII(rt::fn::read_next, d.STY_FILE, {});
+    kromats::style_driver(rt::fn::start_reading, d.STY_FILE, {});
+    while (kromats::style_driver(rt::fn::end_of_file, d.STY_FILE, {}).value == 0) {
+        kromats::style_driver(rt::fn::read_next, d.STY_FILE, {});
         if (decode_style_line(d.STY.STYLES.view(), d.SELECT_STYLE$MEMQUEUE.MEM))
             rt::queue_add(d.SELECT_STYLE$TCB$MEMQUEUE);
     }

@@ -2,6 +2,7 @@
 
 #include "element_list.h"
 #include "kromat03/style_line.h"
+#include "kromats/file_drivers.h"
 #include "kromats/program_data.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
@@ -22,11 +23,11 @@ void save_style_file() {
     rt::QueueControlBlock& queue = d.SELECT_STYLE$TCB$MEMQUEUE;
     rt::DriverExtra normal_open;
     normal_open.number = rt::open_mode::normal;
-    rt::ZORASCII(rt::fn::open, d.STY_FILE, normal_open);
+    kromats::style_driver(rt::fn::open, d.STY_FILE, normal_open);
 
     // Emptying starts the driver's rewrite. Without it the lines would be appended to
     // the old content, so nothing is written then.
-    rt::ZORASCII(rt::fn::empty_file, d.STY_FILE, {});
+    kromats::style_driver(rt::fn::empty_file, d.STY_FILE, {});
     bool written = rt::error_code() == rt::err::none;
     if (!written) report_unsaved();
 
@@ -35,7 +36,7 @@ void save_style_file() {
         rt::queue_get(queue, entry);
         if (rt::error_code() != rt::err::none) rt::stop_box(rt::error_text());
         d.STY.STYLES = encode_style_line(d.SELECT_STYLE$MEMQUEUE.MEM);
-        rt::ZORASCII(rt::fn::add_record, d.STY_FILE, {});
+        kromats::style_driver(rt::fn::add_record, d.STY_FILE, {});
         if (rt::error_code() != rt::err::none) {
             report_unsaved();
             written = false;
@@ -44,7 +45,7 @@ void save_style_file() {
 
     // The driver commits the rewrite when the file is closed; until then a crash would
     // leave only the old content.
-    rt::ZORASCII(rt::fn::close, d.STY_FILE, {});
+    kromats::style_driver(rt::fn::close, d.STY_FILE, {});
     if (written && rt::error_code() != rt::err::none) report_unsaved();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kromat05/catalog_list_screen.h"
+#include "kromats/file_drivers.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
 #include "runtime/drivers.h"
@@ -41,7 +42,7 @@ void request_form(int request) {
 // The catalog is empty: ask for a first style. False when none was added.
 bool first_style() {
     request_form(rt::key::insert);
-    const std::string position = rt::ZORRTM21(rt::fn::key_position, d().COLORS, {0, style_key(), {}}).text;
+    const std::string position = kromats::catalog_driver(rt::fn::key_position, d().COLORS, {0, style_key(), {}}).text;
     if (rt::compare_texts(position, "") == 0) return false;
     rt::enable_fields(change_button, change_button);
     rt::enable_fields(delete_button, delete_button);
@@ -106,14 +107,15 @@ extern "C" void SELECT_MODIFY() {
     const rt::ScreenHandle screen = rt::load_screen(kromat05::catalog_list_screen);
     rt::bind_fields(screen, {queue});
 
-    kromats::OPEN_FILE(rt::ZORRTM21, d().COLORS);
+    kromats::OPEN_FILE(kromats::catalog_driver, d().COLORS);
 
     rt::open_screen(screen);
     rt::display_fields(0, 0);
     rt::list_start(1, 0, 1, 0, 1, 0, 1);
 
     for (bool running = true; running;) {
-        switch (rt::list_step(rt::ZORRTM21, d().COLORS, queue, style_key(), d().COLORS, rt::ZORRTM21)) {
+        switch (rt::list_step(kromats::catalog_driver, d().COLORS, queue, style_key(), d().COLORS,
+                              kromats::catalog_driver)) {
         case rt::list_result::line_wanted:
             format_line();
             break;
@@ -122,7 +124,7 @@ extern "C" void SELECT_MODIFY() {
             rt::display_fields(0, 0);
             rt::disable_fields(change_button, change_button);
             rt::disable_fields(delete_button, delete_button);
-            if (rt::ZORRTM21(rt::fn::record_count, d().COLORS, {}).value != 0) {
+            if (kromats::catalog_driver(rt::fn::record_count, d().COLORS, {}).value != 0) {
                 rt::select_field(insert_button);
             } else {
                 running = first_style();
