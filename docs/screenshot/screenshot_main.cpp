@@ -49,10 +49,6 @@ int shoot(const fs::path& build, const fs::path& out, const std::string& font, c
         std::fprintf(stderr, "kromats_screenshot: %s\n", error.c_str());
         return 1;
     }
-    if (!e2e::TerminalSession::available(&error)) {
-        std::fprintf(stderr, "kromats_screenshot: %s\n", error.c_str());
-        return 1;
-    }
     for (const auto& e : fs::directory_iterator(build / "examples" / "workspace"))
         fs::copy_file(e.path(), workspace / e.path().filename());
 

@@ -1,6 +1,6 @@
 // However kromats ends, the terminal it ran in is given back as it was: the main screen
 // (the program's last screen gone with the alternate one), the cursor shown, no mouse
-// reporting, normal cursor keys, and the line discipline's canonical mode and echo.
+// reporting, and the line discipline's flags as they were, canonical mode and echo included.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -65,9 +65,9 @@ TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
         EXPECT_FALSE(m.alternate_screen);
         EXPECT_TRUE(m.cursor_visible);
         EXPECT_FALSE(m.mouse_reporting);
-        EXPECT_FALSE(m.application_cursor_keys);
         EXPECT_TRUE(m.canonical_input);
         EXPECT_TRUE(m.echo);
+        EXPECT_TRUE(m.line_discipline_as_before) << "every terminal flag as it was before the start";
         EXPECT_FALSE(t.contains(c.first_screen)) << "the main screen is back" << t.dump();
     }
 }

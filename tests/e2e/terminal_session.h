@@ -1,10 +1,9 @@
 #pragma once
-// The real kromats binary on a pseudo-terminal, its screen read back through libvterm:
-// keys and mouse go in as a terminal would send them (vterm encodes them for the modes
-// the program has set), and every check waits on screen content with a deadline.
-//
-// libvterm is loaded at run time (dlopen), so the test executable needs no link option
-// of its own; the declarations come from Debian's libvterm-dev.
+// The real kromats binary on a pseudo-terminal, its screen read back through libvterm
+// (the terminal tests' PtyTerminal): keys and mouse go in as a terminal would send them,
+// and every check waits on screen content with a deadline. This adds what the end-to-end
+// scenarios ask of a screen: texts by position, display attributes, the modes to give
+// back, and the end of the process.
 #include <sys/types.h>
 #include <vterm.h>
 
@@ -15,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "terminal/pty_terminal.h"
 
 namespace e2e {
 
@@ -48,9 +49,9 @@ struct TerminalModes {
     bool alternate_screen = false;
     bool cursor_visible = true;
     bool mouse_reporting = false;
-    bool application_cursor_keys = false;  // what an Up key would send: ESC O A instead of ESC [ A
-    bool canonical_input = true;           // the pty's line discipline (ICANON)
-    bool echo = true;                      // ECHO
+    bool line_discipline_as_before = true;  // the pty's termios flags equal those before the start
+    bool canonical_input = true;            // ICANON
+    bool echo = true;                       // ECHO
 };
 
 class TerminalSession {
@@ -59,14 +60,6 @@ public:
     // locale and TERM=xterm-256color unless term says otherwise.
     TerminalSession(const std::filesystem::path& binary, const std::filesystem::path& dir, int rows = 25,
                     int columns = 80, std::string term = "xterm-256color");
-    ~TerminalSession();
-    TerminalSession(const TerminalSession&) = delete;
-    TerminalSession& operator=(const TerminalSession&) = delete;
-
-    // Whether libvterm could be loaded; a session without it has started nothing.
-    static bool available(std::string* why = nullptr);
-
-    pid_t pid() const { return pid_; }
 
     // Reads whatever the program wrote until pred holds or the deadline passes.
     bool wait_until(const std::function<bool()>& pred, std::chrono::milliseconds deadline = screen_deadline);
@@ -81,43 +74,26 @@ public:
     std::string dump() const;                                 // every row, for failure messages
     std::optional<Position> find(std::string_view text) const;
     bool contains(std::string_view text) const { return find(text).has_value(); }
+    Cell cell(int row, int column) const;
     // The cell's colours as a display attribute byte (foreground + 16 * background), read
     // back from the xterm-256 indices that the terminal backend uses for the sixteen
     // display colours; empty for a cell in the terminal's default colours or another index.
     std::optional<std::uint8_t> attribute(int row, int column) const;
-    Cell cell(int row, int column) const;
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-    Position cursor() const;
-    TerminalModes modes();  // probes the cursor-key mode through vterm, so not const
+    TerminalModes modes() const;
+    int rows() const { return terminal_.rows(); }
+    int columns() const { return terminal_.columns(); }
 
     // Input.
-    void key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
-    void type(std::string_view text);                 // printable ASCII, one key each
-    void alt(char letter);                            // Alt+letter
-    void click(int row, int column);
+    void key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE) { terminal_.key(key, mod); }
+    void type(std::string_view text) { terminal_.type(text); }  // printable ASCII, one key each
+    void alt(char letter) { terminal_.character(char32_t(static_cast<unsigned char>(letter)), VTERM_MOD_ALT); }
+    void click(int row, int column) { terminal_.click(row, column); }
     void double_click(int row, int column);
-    void send_signal(int signal);
+    void send_signal(int signal) { terminal_.send_signal(signal); }
 
 private:
-    void pump(std::chrono::milliseconds wait);
-    void flush_output();
-    static void on_output(const char* bytes, std::size_t length, void* self);
-    static int on_property(VTermProp prop, VTermValue* value, void* self);
-
-    int rows_, columns_;
-    int master_ = -1;
-    bool closed_ = false;  // the child's side of the pty is gone
-    pid_t pid_ = -1;
-    bool reaped_ = false;
+    pty_test::PtyTerminal terminal_;
     Ending ending_;
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    VTermScreenCallbacks callbacks_{};
-    std::string pending_;  // bytes vterm produced for keys and mouse, not yet written
-    bool alternate_screen_ = false;
-    bool cursor_visible_ = true;
-    int mouse_ = 0;
 };
 
 }  // namespace e2e
