@@ -229,6 +229,28 @@ TEST_F(RecordForm, ATemplateThatCannotBeCopiedIsReportedAndTheFormCloses) {
     }
 }
 
+TEST_F(RecordForm, AStyleFileThatCannotBeRemovedIsReportedAndTheDeleteGoesOn) {
+    std::filesystem::remove("RED.sty");
+    const std::string template_text = workspace_.read("default.sty");
+    static std::vector<std::string> shown;
+    shown.clear();
+    Script s;
+    s.keys("Down Alt+d Enter");
+    s.check([](const Snapshot& d) { shown = stop_box_lines(d); });
+    s.keys("Enter");
+    s.check([](const Snapshot& d) {
+        EXPECT_FALSE(form_shown(d)) << d.dump();
+        EXPECT_EQ(list_names(d), (Names{"BLUE"}));
+        EXPECT_EQ(highlighted_name(d), "BLUE");
+    });
+    s.keys("Alt+a");
+    expect_clean_end(run_program(std::move(s)));
+    EXPECT_EQ(shown, (std::vector<std::string>{"File Not Found"}));
+    EXPECT_EQ(catalog_records(), (Records{{"BLUE", "Blue on white"}}));
+    EXPECT_EQ(workspace_.read("BLUE.sty"), "001,031,007,Blue text\n");
+    EXPECT_EQ(workspace_.read("default.sty"), template_text);
+}
+
 class EmptyDirectory : public CatalogFixture {};
 
 TEST_F(EmptyDirectory, WithoutTheTemplateTheFirstStyleFailsVisiblyAndTheProgramEnds) {
