@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "key_translation.h"
+#include "runtime/terminal_mapping.h"
 #include "runtime/keys.h"
 
 namespace {
