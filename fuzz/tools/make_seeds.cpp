@@ -159,5 +159,29 @@ int main(int argc, char** argv) {
     for (const char* sequence : sequences) write_seed(keys, "keys-" + std::to_string(n++), bytes_of(sequence));
 
     catalog_seeds(corpus / "catalog_open");
+
+    // Sound entries: flags, cover, then (kind, old key, record) chunks; the kind byte modulo 3 gives
+    // add (0), remove (1) or replace (2), and a zero byte ends the chunks.
+    const fs::path entries = corpus / "catalog_entries";
+    auto chunk = [](std::uint8_t kind, std::string old_key, std::string record) {
+        old_key.resize(8, ' ');
+        record.resize(33, ' ');
+        Bytes b{kind};
+        b.insert(b.end(), old_key.begin(), old_key.end());
+        b.insert(b.end(), record.begin(), record.end());
+        return b;
+    };
+    auto seed_of = [&](std::uint8_t flags, std::uint8_t cover, std::initializer_list<Bytes> chunks) {
+        Bytes b{flags, cover};
+        for (const Bytes& c : chunks) b.insert(b.end(), c.begin(), c.end());
+        return b;
+    };
+    const Bytes add_a = chunk(3, "", "DEFAULT The template"), add_b = chunk(3, "", "blue    Light on blue"),
+                add_c = chunk(3, "", "Dark    Grey on black"), replace_b = chunk(2, "BLUE", "BLUE    Changed"),
+                remove_c = chunk(1, "DARK", "");
+    write_seed(entries, "all-covered", seed_of(0, 5, {add_a, add_b, add_c, replace_b, remove_c}));
+    write_seed(entries, "tail-replayed", seed_of(0, 2, {add_a, add_b, add_c, replace_b, remove_c}));
+    write_seed(entries, "no-key-file", seed_of(2, 0, {add_a, add_b, add_c, replace_b}));
+    write_seed(entries, "torn-last", seed_of(0x51, 3, {add_a, add_b, add_c, replace_b}));
     return 0;
 }
