@@ -3,7 +3,8 @@
 // driver has acknowledged it; the parent kills it with SIGKILL at a random instant, then
 // reopens everything and checks that every acknowledged change is there, that the one
 // change in flight is either wholly there or not at all, and that the files open
-// (through a key rebuild where the driver asks for one).
+// (through a key rebuild where the driver asks for one; every fifth round the key file
+// is removed before the check, so that the rebuild gets its share of killed logs).
 //
 // KROMATS_FAULT_SECONDS sets how long it runs (default 3 s; at least 10 kills).
 #include <gtest/gtest.h>
@@ -198,7 +199,9 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
             << "the child stopped by itself (status " << status << ") in round " << rounds;
 
         // The catalog: it opens, and holds the acknowledged state, or that state with the
-        // change in flight applied whole.
+        // change in flight applied whole. Every fifth round the key file is lost as well,
+        // so the state must also come back whole through a rebuild from the data alone.
+        if (rounds % 5 == 0) std::filesystem::remove("COLORS.idx");
         catalog_call(rt::fn::open, rt::open_mode::normal);
         if (rt::error_code() == rt::err::key_file_invalid) ++rebuilds;
         catalog_call(rt::fn::close);
