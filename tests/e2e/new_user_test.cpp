@@ -27,8 +27,11 @@ TEST(NewUser, TheFirstCommandBuildsAndRunsAWorkingSession) {
 
     pty_test::PtyTerminal t(25, 80);
     ASSERT_TRUE(t.start({"/bin/bash", "scripts/run"}, {"TERM=xterm-256color", "LANG=C.UTF-8"}, clone));
-    // The build comes first: minutes, not seconds.
-    ASSERT_TRUE(t.wait_for_text(" Cancel |", std::chrono::minutes(20))) << t.screen_text();
+    // The build comes first: minutes, not seconds. A script that stops (a failed build)
+    // ends the wait at once, with its messages on the screen.
+    t.wait_for([&] { return t.screen_text().find(" Cancel |") != std::string::npos || t.wait_exit(0ms) >= 0; },
+               std::chrono::minutes(20));
+    ASSERT_NE(t.screen_text().find(" Cancel |"), std::string::npos) << t.screen_text();
     ASSERT_TRUE(t.wait_for_text("Template for new styles")) << t.screen_text();
     t.key(VTERM_KEY_ENTER);  // Select on BLUE
     ASSERT_TRUE(t.wait_for_text("Mono:  Window background")) << t.screen_text();
