@@ -119,13 +119,16 @@ int main(int argc, char** argv) {
     }
     const fs::path corpus = fs::absolute(argv[1]), examples = fs::absolute(argv[2]);
 
-    const fs::path screens = corpus / "screen_record";
-    write_seed(screens, "colour-grid", bytes_of_record(kromat01::colour_grid_screen));
-    write_seed(screens, "default-warning", bytes_of_record(kromat02::default_warning_screen));
-    write_seed(screens, "record-form", bytes_of_record(kromat02::record_form_screen));
-    write_seed(screens, "element-list", bytes_of_record(kromat03::element_list_screen));
-    write_seed(screens, "catalog-list", bytes_of_record(kromat05::catalog_list_screen));
-    write_seed(screens, "message-box", bytes_of_record(kromats::message_box_screen));
+    // The six records seed both the reader and the engine.
+    for (const char* target : {"screen_record", "screen_load"}) {
+        const fs::path screens = corpus / target;
+        write_seed(screens, "colour-grid", bytes_of_record(kromat01::colour_grid_screen));
+        write_seed(screens, "default-warning", bytes_of_record(kromat02::default_warning_screen));
+        write_seed(screens, "record-form", bytes_of_record(kromat02::record_form_screen));
+        write_seed(screens, "element-list", bytes_of_record(kromat03::element_list_screen));
+        write_seed(screens, "catalog-list", bytes_of_record(kromat05::catalog_list_screen));
+        write_seed(screens, "message-box", bytes_of_record(kromats::message_box_screen));
+    }
 
     const fs::path lines = corpus / "style_line";
     const char* const edge_lines[] = {
