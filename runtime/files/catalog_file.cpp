@@ -12,6 +12,7 @@
 #include <random>
 
 #include "runtime/errors.h"
+#include "shared_open.h"
 
 namespace rt::files::catalog {
 
@@ -77,23 +78,7 @@ std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout)
 std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, const ShareMode& mode) {
     name_ = name;
     mode_ = mode;
-    for (int attempt = 0;; ++attempt) {
-        fd_ = Fd(::open(name.c_str(), (mode.write ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-        if (!fd_.valid()) return code_for_errno(errno);
-        if (auto code = acquire_share(fd_.get(), mode)) {
-            fd_.reset();
-            return code;
-        }
-        struct stat held {}, named {};
-        if (::fstat(fd_.get(), &held) != 0) return code_for_errno(errno);
-        // A file replaced under this name meanwhile is opened again, so that the locks sit on the file the name holds.
-        if (::stat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
-            dev_ = held.st_dev;
-            ino_ = held.st_ino;
-            break;
-        }
-        if (attempt == 3) return err::file_in_use;
-    }
+    if (auto code = open_shared(name, mode, fd_, dev_, ino_)) return code;
 
     off_t size = 0;
     if (auto code = file_size(fd_.get(), size)) return code;

@@ -1,6 +1,5 @@
 #include "text_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "runtime/errors.h"
+#include "shared_open.h"
 
 namespace rt::files::text {
 
@@ -30,24 +30,7 @@ std::vector<std::string> split_lines(std::string_view content, std::size_t width
 std::uint16_t TextFile::open(const std::string& name, const ShareMode& mode) {
     name_ = name;
     mode_ = mode;
-    for (int attempt = 0;; ++attempt) {
-        fd_ = Fd(::open(name.c_str(), (mode.write ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-        if (!fd_.valid()) return code_for_errno(errno);
-        if (auto code = acquire_share(fd_.get(), mode)) {
-            fd_.reset();
-            return code;
-        }
-        struct stat held {}, named {};
-        if (::fstat(fd_.get(), &held) != 0) return code_for_errno(errno);
-        // Another process may have committed a rewrite between our open and our locks.
-        if (::stat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
-            dev_ = held.st_dev;
-            ino_ = held.st_ino;
-            return err::none;
-        }
-        fd_.reset();
-        if (attempt == 3) return err::file_in_use;
-    }
+    return open_shared(name, mode, fd_, dev_, ino_);
 }
 
 std::uint16_t TextFile::commit() {

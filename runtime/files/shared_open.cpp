@@ -1,0 +1,37 @@
+#include "shared_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "runtime/errors.h"
+
+namespace rt::files {
+
+std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino) {
+    for (int attempt = 0;; ++attempt) {
+        fd = Fd(::open(name.c_str(), (mode.write ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+        if (!fd.valid()) return code_for_errno(errno);
+        if (auto code = acquire_share(fd.get(), mode)) {
+            fd.reset();
+            return code;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd.get(), &held) != 0) {
+            const int error = errno;
+            fd.reset();
+            return code_for_errno(error);
+        }
+        // Another process may have committed a rewrite between the open and the locks.
+        if (::stat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            dev = held.st_dev;
+            ino = held.st_ino;
+            return err::none;
+        }
+        fd.reset();
+        if (attempt == 3) return err::file_in_use;
+    }
+}
+
+}  // namespace rt::files

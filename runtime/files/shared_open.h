@@ -1,0 +1,19 @@
+#pragma once
+// Opening a file by name with its share locks held on the file the name holds.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "os_file.h"
+#include "share_lock.h"
+
+namespace rt::files {
+
+// Opens name for the mode's access and takes its share locks. A file replaced under the
+// name between the open and the locks is opened again, a few times before err::file_in_use.
+// On success fd holds the open and dev, ino name the file its locks sit on; on failure fd
+// holds nothing. Returns 0 or the error code.
+std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino);
+
+}  // namespace rt::files
