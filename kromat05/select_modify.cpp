@@ -30,8 +30,10 @@ rt::Address style_key() { return kromats::address_of(&d().CLR$STYLE_KEY); }
 
 // One list line: a blank, the name at its full 8 characters, two blanks, the description.
 void format_line() {
-    d().SELECT_MODIFY$QUEUE = " " + std::string(d().CLR.STYLE_FILE.view()) + "  " +
-                              std::string(d().CLR.DESCRIPTION.view());
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a chain of operator+.
+    std::string line = " ";
+    line.append(d().CLR.STYLE_FILE.view()).append("  ").append(d().CLR.DESCRIPTION.view());
+    d().SELECT_MODIFY$QUEUE = line;
 }
 
 void request_form(int request) {

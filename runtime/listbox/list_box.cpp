@@ -51,7 +51,7 @@ struct ListBox {
     bool presenting = false;       // handing the page's records out one by one
     std::size_t next_line = 0;     // the next record to hand out
     bool line_outstanding = false; // the program is formatting the line of next_line
-    std::optional<Record> left_on; // the highlighted record when the last event went out
+    Record left_on;                // the highlighted record when the last event went out; empty for none
 };
 
 ListBox& box() {
@@ -70,8 +70,8 @@ Page bring_in_step(ListBox& b, KeyReader& reader, std::size_t height) {
         return Page{reader.first_records(height), 0};
     }
     std::optional<Record> anchor = reader.current();
-    if (!anchor && b.left_on) {
-        anchor = reader.at_or_after(*b.left_on);
+    if (!anchor && !b.left_on.empty()) {
+        anchor = reader.at_or_after(b.left_on);
         if (!anchor) anchor = reader.last();
     }
     if (!anchor) anchor = reader.first();
@@ -151,7 +151,7 @@ int list_step(DriverEntry driver, FileControlBlock& fcb, QueueControlBlock& queu
             if (!b.reported_empty) {
                 b.reported_empty = true;
                 b.in_step = false;
-                b.left_on.reset();
+                b.left_on.clear();
                 return list_result::empty;
             }
         } else {
@@ -177,10 +177,10 @@ int list_step(DriverEntry driver, FileControlBlock& fcb, QueueControlBlock& queu
         if (stays_inside(field, code)) continue;
 
         // The event goes to the program with the highlighted record, read afresh.
-        b.left_on.reset();
+        b.left_on.clear();
         if (!b.page.records.empty()) {
             b.left_on = b.page.records[b.page.highlight];
-            if (!reader.at_or_after(*b.left_on)) reader.put(*b.left_on);
+            if (!reader.at_or_after(b.left_on)) reader.put(b.left_on);
         }
         b.in_step = false;
         return list_result::event;
