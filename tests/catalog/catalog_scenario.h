@@ -41,11 +41,16 @@ inline constexpr std::uint8_t highlighted = 0x0F, disabled_button = 0x18, list_l
 inline std::string list_line_text(const Snapshot& s, int i) {
     return s.text(catalog_list.row(3 + i), catalog_list.column(4), 37);
 }
+// The style name on line i, without its padding.
+inline std::string list_name(const Snapshot& s, int i) {
+    std::string name = list_line_text(s, i).substr(1, 8);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
 inline std::vector<std::string> list_names(const Snapshot& s) {
     std::vector<std::string> out;
     for (int i = 1; i <= 15; ++i) {
-        std::string name = list_line_text(s, i).substr(1, 8);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        std::string name = list_name(s, i);
         if (!name.empty()) out.push_back(name);
     }
     return out;
@@ -53,11 +58,7 @@ inline std::vector<std::string> list_names(const Snapshot& s) {
 // The name on the highlighted line, or "" when no line is highlighted.
 inline std::string highlighted_name(const Snapshot& s) {
     for (int i = 1; i <= 15; ++i)
-        if (s.attribute(catalog_list.row(3 + i), catalog_list.column(5)) == highlighted) {
-            std::string name = list_line_text(s, i).substr(1, 8);
-            while (!name.empty() && name.back() == ' ') name.pop_back();
-            return name;
-        }
+        if (s.attribute(catalog_list.row(3 + i), catalog_list.column(5)) == highlighted) return list_name(s, i);
     return "";
 }
 // The Change (3) and Delete (4) buttons on row 20.
@@ -102,6 +103,14 @@ inline std::string message_line(const Snapshot& s, int line) {
 inline std::string centred(std::string_view text, std::size_t width = 45) {
     const std::size_t left = (width - text.size()) / 2;
     return std::string(left, ' ') + std::string(text) + std::string(width - left - text.size(), ' ');
+}
+
+// The box that ends the program when the catalog's keys cannot be rebuilt.
+inline void expect_cannot_repair_box(const Snapshot& d) {
+    ASSERT_TRUE(message_shown(d)) << d.dump();
+    EXPECT_EQ(message_line(d, 1), centred("COLORS The file cannot be repaired"));
+    EXPECT_EQ(message_line(d, 2), centred("while other stations are using it"));
+    EXPECT_EQ(message_line(d, 3), centred("Press OK to return to DOS"));
 }
 
 inline bool warning_shown(const Snapshot& s) {
@@ -204,6 +213,17 @@ protected:
     }
 
     test_support::Workspace workspace_;
+};
+
+// A catalog of BLUE and RED, each with its style file.
+class TwoStyleCatalog : public CatalogFixture {
+protected:
+    void SetUp() override {
+        CatalogFixture::SetUp();
+        make_catalog({{"BLUE", "Blue on white"}, {"RED", "Red alert"}});
+        workspace_.write("BLUE.sty", "001,031,007,Blue text\n");
+        workspace_.write("RED.sty", "001,079,007,Red text\n");
+    }
 };
 
 }  // namespace catalog_test

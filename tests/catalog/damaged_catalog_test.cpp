@@ -133,12 +133,7 @@ TEST_F(DamagedCatalog, ARebuildPreventedByAReaderEndsTheProgramWith46) {
     Script s;
     s.check([](const Snapshot& d) { EXPECT_EQ(message_line(d, 1), centred("COLORS Key file is invalid")) << d.dump(); });
     s.keys("Enter");
-    s.check([](const Snapshot& d) {
-        ASSERT_TRUE(message_shown(d)) << d.dump();
-        EXPECT_EQ(message_line(d, 1), centred("COLORS The file cannot be repaired"));
-        EXPECT_EQ(message_line(d, 2), centred("while other stations are using it"));
-        EXPECT_EQ(message_line(d, 3), centred("Press OK to return to DOS"));
-    });
+    s.check(expect_cannot_repair_box);
     s.keys("Enter");
     expect_clean_end(run_program(std::move(s)), 46);
 }

@@ -23,13 +23,10 @@ rt::DriverResult recording_style(std::uint8_t function, rt::FileControlBlock& fc
     return rt::ZORASCII(function, fcb, extra);
 }
 
-class DriverEntries : public CatalogFixture {
+class DriverEntries : public TwoStyleCatalog {
 protected:
     void SetUp() override {
-        CatalogFixture::SetUp();
-        make_catalog({{"BLUE", "Blue on white"}, {"RED", "Red alert"}});
-        workspace_.write("BLUE.sty", "001,031,007,Blue text\n");
-        workspace_.write("RED.sty", "001,079,007,Red text\n");
+        TwoStyleCatalog::SetUp();
         catalog_calls.clear();
         style_calls.clear();
         kromats::catalog_driver = recording_catalog;

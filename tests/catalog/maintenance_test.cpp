@@ -11,15 +11,7 @@ namespace {
 
 using Records = std::vector<std::pair<std::string, std::string>>;
 
-class Maintenance : public CatalogFixture {
-protected:
-    void SetUp() override {
-        CatalogFixture::SetUp();
-        make_catalog({{"BLUE", "Blue on white"}, {"RED", "Red alert"}});
-        workspace_.write("BLUE.sty", "001,031,007,Blue text\n");
-        workspace_.write("RED.sty", "001,079,007,Red text\n");
-    }
-};
+class Maintenance : public TwoStyleCatalog {};
 
 bool file_exists(const char* name) { return std::filesystem::exists(name); }
 

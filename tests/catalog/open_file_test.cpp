@@ -115,12 +115,7 @@ TEST(OpenFile, ARebuildThatFailsEndsTheProgramWith46) {
     Script s;
     s.check([](const Snapshot& d) { EXPECT_EQ(message_line(d, 1), centred("COLORS Key file is invalid")); });
     s.keys("Enter");
-    s.check([](const Snapshot& d) {
-        ASSERT_TRUE(message_shown(d)) << d.dump();
-        EXPECT_EQ(message_line(d, 1), centred("COLORS The file cannot be repaired"));
-        EXPECT_EQ(message_line(d, 2), centred("while other stations are using it"));
-        EXPECT_EQ(message_line(d, 3), centred("Press OK to return to DOS"));
-    });
+    s.check(expect_cannot_repair_box);
     s.keys("Enter");
     // The exclusive open is refused; only the rebuild's own failure counts.
     const Outcome out = open_with({46, 32, 32}, std::move(s));

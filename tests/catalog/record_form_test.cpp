@@ -15,15 +15,7 @@ namespace {
 using Records = std::vector<std::pair<std::string, std::string>>;
 using Names = std::vector<std::string>;
 
-class RecordForm : public CatalogFixture {
-protected:
-    void SetUp() override {
-        CatalogFixture::SetUp();
-        make_catalog({{"BLUE", "Blue on white"}, {"RED", "Red alert"}});
-        workspace_.write("BLUE.sty", "001,031,007,Blue text\n");
-        workspace_.write("RED.sty", "001,079,007,Red text\n");
-    }
-};
+class RecordForm : public TwoStyleCatalog {};
 
 TEST_F(RecordForm, TheDefaultStyleCannotBeDeletedInAnyLetterCase) {
     struct Case { const char* name; const char* close; };
