@@ -84,21 +84,6 @@ std::string padded(std::string s, std::size_t n = 40) {
     return s;
 }
 
-// The file's lines, without their line ends.
-std::vector<std::string> lines_of(const std::string& content) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        if (end == std::string::npos) end = content.size();
-        std::string line = content.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
-}
-
 const std::string mixed_file =
     "* A style with every kind of line\r\n"
     "! a second comment\n"
@@ -201,7 +186,7 @@ TEST(ElementList, SaveWritesNormalisedLinesAndASecondSaveReproducesThem) {
     ws.write("MIXED.sty", mixed_file);
     expect_clean_end(run_element_list("MIXED.sty", Script().keys("Alt+v")));
     const std::string first = ws.read("MIXED.sty");
-    EXPECT_EQ(lines_of(first), mixed_file_saved);
+    EXPECT_EQ(lines_of(first, CarriageReturns::dropped), mixed_file_saved);
 
     expect_clean_end(run_element_list("MIXED.sty", Script().keys("Alt+v")));
     EXPECT_EQ(ws.read("MIXED.sty"), first) << "character for character";
@@ -217,7 +202,7 @@ TEST(ElementList, SaveStoresThePickedAttributesAndPickerCancelKeepsThem) {
     s.keys("Alt+v");
     const Outcome out = run_element_list("EDIT.sty", s);
     expect_clean_end(out);
-    EXPECT_EQ(lines_of(ws.read("EDIT.sty")), (std::vector<std::string>{"001,031,058,First", "002,078,023,Second"}));
+    EXPECT_EQ(lines_of(ws.read("EDIT.sty"), CarriageReturns::dropped), (std::vector<std::string>{"001,031,058,First", "002,078,023,Second"}));
 }
 
 TEST(ElementList, EmptyStyleGivesAnEmptyListAndColorChangesNothing) {
@@ -266,7 +251,7 @@ TEST(ElementList, ShowsAndSavesTheFileNamedOnEntryEvenWhenAnotherIsStillOpen) {
     });
     expect_clean_end(out);
     EXPECT_EQ(ws.read("A.sty"), "001,031,007,From A\n");
-    EXPECT_EQ(lines_of(ws.read("B.sty")), std::vector<std::string>{"002,047,092,From B"});
+    EXPECT_EQ(lines_of(ws.read("B.sty"), CarriageReturns::dropped), std::vector<std::string>{"002,047,092,From B"});
 }
 
 }  // namespace

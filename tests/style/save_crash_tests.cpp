@@ -28,18 +28,6 @@ std::string element_line(int n, int colour) {
     return line;
 }
 
-std::vector<std::string> lines_of(const std::string& content) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        if (end == std::string::npos) end = content.size();
-        lines.push_back(content.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
 // Saves the style again and again, each time with the first element's colour one cell
 // further along the grid, and writes a byte to the pipe after every Save.
 [[noreturn]] void save_forever(int progress) {

@@ -39,18 +39,6 @@ void make_catalog() {
     ASSERT_TRUE(out.failure.empty()) << out.failure;
 }
 
-std::vector<std::string> lines_of(const std::string& content) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        if (end == std::string::npos) end = content.size();
-        lines.push_back(content.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
 std::set<std::string> files_in(const std::filesystem::path& dir) {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());

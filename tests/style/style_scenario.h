@@ -33,6 +33,22 @@ inline void expect_clean_end(const Outcome& out) {
     EXPECT_EQ(out.exit_status, 0);
 }
 
+// A file's lines without their '\n' ends, and on request without a '\r' before them.
+enum class CarriageReturns { kept, dropped };
+inline std::vector<std::string> lines_of(const std::string& content, CarriageReturns cr = CarriageReturns::kept) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < content.size()) {
+        std::size_t end = content.find('\n', at);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(at, end - at);
+        if (cr == CarriageReturns::dropped && !line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
 // Code page 437 line-drawing characters of the picker's frame.
 inline constexpr std::uint8_t box_top_left = 0xDA, box_top_right = 0xBF, box_bottom_left = 0xC0,
                               box_bottom_right = 0xD9, box_horizontal = 0xC4, box_vertical = 0xB3;
