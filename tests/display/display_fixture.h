@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,25 @@ inline rt::ScreenHandle open_test_form(FormVariables& v, rt::QueueControlBlock& 
     rt::display_fields(0, 0);
     return h;
 }
+
+// Runs the test form under a script: body gets the open form after display-fields, and
+// the form is freed when body returns.
+class FormTest : public EngineTest {
+protected:
+    void run_form(rt::headless::Script script, const std::function<void(rt::ScreenHandle)>& body) {
+        rt::QueueControlBlock& q = queue();
+        auto out = rt::headless::run(std::move(script), [&] {
+            const rt::ScreenHandle h = open_test_form(vars, q);
+            body(h);
+            rt::free_screen(h);
+        });
+        EXPECT_TRUE(out.failure.empty()) << out.failure;
+    }
+    void run_form(rt::headless::Script script, const std::function<void()>& body) {
+        run_form(std::move(script), [&](rt::ScreenHandle) { body(); });
+    }
+    FormVariables vars;
+};
 
 // What one accept_event reported.
 struct Event {

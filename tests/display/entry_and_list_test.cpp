@@ -9,19 +9,7 @@ using namespace display_test;
 using rt::headless::Script;
 namespace key = rt::key;
 
-class EntryAndList : public EngineTest {
-protected:
-    void run_form(Script script, const std::function<void()>& body) {
-        rt::QueueControlBlock& q = queue();
-        auto out = rt::headless::run(std::move(script), [&] {
-            const rt::ScreenHandle h = open_test_form(vars, q);
-            body();
-            rt::free_screen(h);
-        });
-        EXPECT_TRUE(out.failure.empty()) << out.failure;
-    }
-    FormVariables vars;
-};
+class EntryAndList : public FormTest {};
 
 TEST_F(EntryAndList, EditingKeysChangeTheVariableWithoutEndingTheWait) {
     struct Case { std::string start; std::string keys; std::string typed; std::string want; };

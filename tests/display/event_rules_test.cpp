@@ -9,18 +9,8 @@ using namespace display_test;
 using rt::headless::Script;
 namespace key = rt::key;
 
-class EventRules : public EngineTest {
+class EventRules : public FormTest {
 protected:
-    void run_form(Script script, const std::function<void(rt::ScreenHandle)>& body) {
-        rt::QueueControlBlock& q = queue();
-        auto out = rt::headless::run(std::move(script), [&] {
-            const rt::ScreenHandle h = open_test_form(vars, q);
-            body(h);
-            rt::free_screen(h);
-        });
-        EXPECT_TRUE(out.failure.empty()) << out.failure;
-    }
-    FormVariables vars;
     // Display cells of the form's buttons.
     static constexpr int button_row = form_top + 13;
     static constexpr int help_column = form_left + 30, ok_column = form_left + 5;

@@ -8,20 +8,15 @@ using namespace display_test;
 using rt::headless::Script;
 namespace key = rt::key;
 
-class FocusAndKeys : public EngineTest {
+class FocusAndKeys : public FormTest {
 protected:
-    // Runs the form with the script; body gets the open form after display-fields.
+    // As FormTest's, with the form closed before it is freed.
     void run_form(Script script, const std::function<void()>& body) {
-        rt::QueueControlBlock& q = queue();
-        auto out = rt::headless::run(std::move(script), [&] {
-            const rt::ScreenHandle h = open_test_form(vars, q);
+        FormTest::run_form(std::move(script), [&](rt::ScreenHandle h) {
             body();
             rt::close_screen(h);
-            rt::free_screen(h);
         });
-        EXPECT_TRUE(out.failure.empty()) << out.failure;
     }
-    FormVariables vars;
 };
 
 TEST_F(FocusAndKeys, TabAndShiftTabGoRoundTheFieldsThatTakeTheFocus) {
