@@ -29,63 +29,61 @@ files::HandleTable<TextFile>& table() {
 
 bool stat_of(const std::string& name, struct stat& st) { return !name.empty() && ::stat(name.c_str(), &st) == 0; }
 
-std::uint16_t fail(std::uint16_t code, const std::string& name) { return files::report(code, name); }
-
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     files::commit_text_files();  // a rewrite still pending is committed on the next open
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
     auto mode = files::decode_open_mode(mode_bits);
-    if (!mode) return fail(err::invalid_access, name), DriverResult{};
+    if (!mode) return files::report(err::invalid_access, name), DriverResult{};
     std::string existing = files::find_existing(name);
     if (TextFile* open_file = table().find(fcb)) {
         struct stat st {};
         if (stat_of(existing, st) && open_file->is_file(st.st_dev, st.st_ino)) {
-            return fail(err::already_open, name), DriverResult{};
+            return files::report(err::already_open, name), DriverResult{};
         }
         // The name now holds another file: the old one is closed so reads and writes reach the new one.
         open_file->close();
         table().erase(fcb);
     }
-    if (existing.empty()) return fail(err::file_not_found, name), DriverResult{};
+    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
     auto file = std::make_unique<TextFile>();
     std::uint16_t code = file->open(existing, *mode);
     if (code == err::none) {
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
     }
-    fail(code, name);
+    files::report(code, name);
     return {};
 }
 
 DriverResult create(FileControlBlock& fcb) {
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
-    if (!files::find_existing(name).empty()) return fail(err::file_exists, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    if (!files::find_existing(name).empty()) return files::report(err::file_exists, name), DriverResult{};
     files::Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.valid()) return fail(files::code_for_errno(errno), name), DriverResult{};
-    fail(files::sync_directory(), name);
+    if (!fd.valid()) return files::report(files::code_for_errno(errno), name), DriverResult{};
+    files::report(files::sync_directory(), name);
     return {};
 }
 
 DriverResult remove_file(FileControlBlock& fcb) {
     files::commit_text_files();
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return fail(err::invalid_name, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
     if (TextFile* open_file = table().find(fcb)) {
         open_file->close();
         table().erase(fcb);
     }
     std::string existing = files::find_existing(name);
-    if (existing.empty()) return fail(err::file_not_found, name), DriverResult{};
+    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
     {
         // A file another open holds is not pulled away from under it.
         files::Fd probe(::open(existing.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!probe.valid()) return fail(files::code_for_errno(errno), name), DriverResult{};
-        if (files::held_by_others(probe.get())) return fail(err::file_in_use, name), DriverResult{};
+        if (!probe.valid()) return files::report(files::code_for_errno(errno), name), DriverResult{};
+        if (files::held_by_others(probe.get())) return files::report(err::file_in_use, name), DriverResult{};
     }
-    if (::unlink(existing.c_str()) != 0) return fail(files::code_for_errno(errno), name), DriverResult{};
-    fail(files::sync_directory(), name);
+    if (::unlink(existing.c_str()) != 0) return files::report(files::code_for_errno(errno), name), DriverResult{};
+    files::report(files::sync_directory(), name);
     return {};
 }
 
@@ -93,34 +91,35 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
     files::commit_text_files();
     std::string source = files::fcb_file_name(fcb);
     std::string target = files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
-    if (!files::allowed_name(source)) return fail(err::invalid_name, source), DriverResult{};
-    if (!files::allowed_name(target)) return fail(err::invalid_name, target), DriverResult{};
+    if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
+    if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
     std::string existing_source = files::find_existing(source);
-    if (existing_source.empty()) return fail(err::file_not_found, source), DriverResult{};
+    if (existing_source.empty()) return files::report(err::file_not_found, source), DriverResult{};
     // An existing target is kept as it is: it may be another style's file, or the copy
     // made a moment ago under the same name; copying onto the source itself is the same.
-    if (!files::find_existing(target).empty()) return fail(err::none, target), DriverResult{};
+    if (!files::find_existing(target).empty()) return files::report(err::none, target), DriverResult{};
 
     files::Fd in(::open(existing_source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) return fail(files::code_for_errno(errno), source), DriverResult{};
+    if (!in.valid()) return files::report(files::code_for_errno(errno), source), DriverResult{};
     if (auto code = files::acquire_share(in.get(), files::ShareMode{true, false, false, false})) {
-        return fail(code, source), DriverResult{};
+        return files::report(code, source), DriverResult{};
     }
     std::string content;
-    if (auto code = files::read_whole(in.get(), content)) return fail(code, source), DriverResult{};
+    if (auto code = files::read_whole(in.get(), content)) return files::report(code, source), DriverResult{};
     files::release_share(in.get());
     std::string temp;
     files::Fd out;
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    if (auto code = files::write_temporary(target, bytes, temp, out)) return fail(code, target), DriverResult{};
+    if (auto code = files::write_temporary(target, bytes, temp, out))
+        return files::report(code, target), DriverResult{};
     std::uint16_t code = files::commit_new(temp, target);
-    fail(code == err::file_exists ? err::none : code, target);
+    files::report(code == err::file_exists ? err::none : code, target);
     return {};
 }
 
 TextFile* open_file_of(FileControlBlock& fcb) {
     TextFile* file = table().find(fcb);
-    if (!file) fail(err::not_open, files::fcb_file_name(fcb));
+    if (!file) files::report(err::not_open, files::fcb_file_name(fcb));
     return file;
 }
 }  // namespace
@@ -140,7 +139,7 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::create:
         return create(fcb);
     case fn::rebuild_keys:
-        fail(err::none, {});
+        files::report(err::none, {});
         return {};
     case fn::file_name:
         return {0, files::fcb_file_name(fcb)};
@@ -154,7 +153,7 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
         std::uint16_t code = file->close();
         std::string name = file->name();
         table().erase(fcb);
-        fail(code, name);
+        files::report(code, name);
         return {};
     }
     default:
@@ -165,24 +164,24 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     std::string name = files::fcb_file_name(fcb);
     switch (function) {
     case fn::start_reading:
-        fail(file->start_reading(fcb.record_length.get()), name);
+        files::report(file->start_reading(fcb.record_length.get()), name);
         return {};
     case fn::end_of_file: {
         bool end = true;
-        fail(file->at_end(fcb.record_length.get(), end), name);
+        files::report(file->at_end(fcb.record_length.get(), end), name);
         return {end ? 1u : 0u, {}};
     }
     case fn::read_next:
-        fail(file->read_next(files::fcb_record(fcb)), name);
+        files::report(file->read_next(files::fcb_record(fcb)), name);
         return {};
     case fn::add_record:
-        fail(file->append(files::fcb_record(fcb)), name);
+        files::report(file->append(files::fcb_record(fcb)), name);
         return {};
     case fn::empty_file:
-        fail(file->empty(), name);
+        files::report(file->empty(), name);
         return {};
     default:
-        fail(err::invalid_function, name);
+        files::report(err::invalid_function, name);
         return {};
     }
 }
