@@ -12,18 +12,12 @@ namespace {
 using screens::BindingKind;
 using screens::FieldKind;
 using Bytes = std::vector<std::uint8_t>;
+using screens_test::decoded;
 
 const Bytes button_colours{0x17, 0x47, 0x18, 0x1F, 0x4F};
 const Bytes list_colours{0x30, 0x0F, 0x78};
 const Bytes entry_colours{0x7E, 0x07, 0x78};
 const Bytes a1{0xA1};
-
-screens::ScreenModel decoded(std::string_view record) {
-    screens::DecodeError error;
-    auto model = screens::decode_screen(screens_test::record_named(record), &error);
-    EXPECT_TRUE(model) << record << ": " << error.message;
-    return model ? *model : screens::ScreenModel{};
-}
 
 struct WindowRow {
     std::string_view record;

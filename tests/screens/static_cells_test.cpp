@@ -8,6 +8,8 @@
 
 namespace {
 
+using screens_test::decoded;
+
 std::string line(char first, char middle, int count, char last) {
     std::string s(1, first);
     s.append(std::size_t(count), middle);
@@ -15,13 +17,6 @@ std::string line(char first, char middle, int count, char last) {
     return s;
 }
 const char full = '\xDB', upper = '\xDF', lower = '\xDC';
-
-screens::ScreenModel decoded(std::string_view record) {
-    screens::DecodeError error;
-    auto model = screens::decode_screen(screens_test::record_named(record), &error);
-    EXPECT_TRUE(model) << record << ": " << error.message;
-    return model ? *model : screens::ScreenModel{};
-}
 
 // The characters and attribute found at a row from a column on.
 struct TextAt {
