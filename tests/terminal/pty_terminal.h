@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/cp437.h"
+
 namespace pty_test {
 
 using namespace std::chrono_literals;
@@ -121,7 +123,7 @@ public:
 
     std::string row_text(int row) const {   // 1-based, UTF-8, empty cells as blanks
         std::string out;
-        for (int c = 1; c <= columns_; ++c) append_utf8(out, cell(row, c).ch == 0 ? U' ' : cell(row, c).ch);
+        for (int c = 1; c <= columns_; ++c) rt::cp437::append_utf8(out, cell(row, c).ch == 0 ? U' ' : cell(row, c).ch);
         return out;
     }
     std::string screen_text() const {
@@ -264,24 +266,6 @@ private:
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = val->boolean;
         return 1;
     }
-    static void append_utf8(std::string& out, char32_t u) {
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xF0 | (u >> 18));
-            out += char(0x80 | ((u >> 12) & 0x3F));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-
     int rows_, columns_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
