@@ -20,8 +20,6 @@ namespace {
 constexpr std::uint32_t checkpoint_interval = 4096;
 constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
 
-bool key_less(const KeySlot& s, const std::string& k) { return s.key < k; }
-
 std::uint64_t new_stamp() {
     std::random_device device;
     std::uint64_t stamp = (std::uint64_t(device()) << 32) ^ device();
@@ -29,20 +27,17 @@ std::uint64_t new_stamp() {
 }
 
 // Applies one entry to a key held as a sorted array; false when the entry does not fit it.
-bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::vector<KeySlot>& slots) {
-    auto locate = [&](const std::string& key) {
-        return std::lower_bound(slots.begin(), slots.end(), key, key_less);
-    };
+bool apply(const Layout& l, const Entry& e, std::uint64_t offset, KeyArray& keys) {
     if (e.kind != Kind::add) {
-        auto it = locate(e.old_key);
-        if (it == slots.end() || it->key != e.old_key) return false;
-        slots.erase(it);
+        auto at = keys.find(e.old_key);
+        if (!at) return false;
+        keys.erase(*at);
     }
     if (e.kind != Kind::remove) {
         std::string key = record_key(l, e.record);
-        auto it = locate(key);
-        if (it != slots.end() && it->key == key) return false;
-        slots.insert(it, KeySlot{std::move(key), offset});
+        std::size_t at = keys.lower_bound(key);
+        if (at < keys.size() && keys.key(at) == key) return false;
+        keys.insert(at, key, offset);
     }
     return true;
 }
@@ -91,11 +86,12 @@ std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, c
         return err::fatal_file_error;
     }
     header_ = *header;
+    keys_ = KeyArray(layout.key_length);
 
     std::uint16_t code = load(size);
     if (code == err::key_file_invalid) {
         keys_valid_ = false;
-        slots_.clear();
+        keys_.clear();
         return code;
     }
     if (code) {
@@ -114,7 +110,8 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     if (!key_fd.valid()) return errno == ENOENT ? err::key_file_invalid : code_for_errno(errno);
     std::string bytes;
     if (auto code = read_whole(key_fd.get(), bytes)) return code;
-    auto keys = decode_key_file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    KeyArray slots;
+    auto keys = decode_key_file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, slots);
     if (!keys || keys->stamp != header_.stamp || keys->key_length != l.key_length) return err::key_file_invalid;
     const off_t covered = off_t(keys->covered_end);
     if (covered < off_t(header_size) || (covered - header_size) % es != 0) return err::key_file_invalid;
@@ -128,14 +125,14 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
         if (!decode_entry(header_, last)) return err::fatal_file_error;
         if (entry_checksum(last) != keys->last_checksum) return err::key_file_invalid;
     }
-    for (const KeySlot& s : keys->slots) {
-        if (off_t(s.offset) < off_t(header_size) || off_t(s.offset) >= covered ||
-            (off_t(s.offset) - header_size) % es != 0)
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const off_t offset = off_t(slots.offset(i));
+        if (offset < off_t(header_size) || offset >= covered || (offset - header_size) % es != 0)
             return err::key_file_invalid;
     }
     // Every acknowledged entry is checked, so a damaged data file is never used as sound.
     if (auto code = verify(header_size, covered)) return code;
-    slots_ = std::move(keys->slots);
+    keys_ = std::move(slots);
     last_checksum_ = keys->last_checksum;
     covered_end = covered;
     return err::none;
@@ -147,12 +144,12 @@ std::uint16_t CatalogFile::load(off_t size) {
     std::uint16_t code = load_key_file(size, covered);
     if (code == err::key_file_invalid) {
         // Tell a damaged data file (47) from a key file that only needs a rebuild.
-        std::vector<KeySlot> scratch;
+        KeyArray scratch(header_.layout.key_length);
         ScanResult all = scan(header_size, size, scratch, true);
         return all.code ? all.code : err::key_file_invalid;
     }
     if (code) return code;
-    ScanResult tail = scan(covered, size, slots_, false);
+    ScanResult tail = scan(covered, size, keys_, false);
     if (tail.code) return tail.code;
     data_end_ = tail.valid_end;
     unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
@@ -182,7 +179,7 @@ std::uint16_t CatalogFile::verify(off_t from, off_t to) {
     return err::none;
 }
 
-CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, std::vector<KeySlot>& slots, bool strict) {
+CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slots, bool strict) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
     ScanResult result;
@@ -190,7 +187,7 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, std::vector<Ke
     const bool use_map = (size - from) / es > small_tail;
     std::map<std::string, std::uint64_t> keys;
     if (use_map) {
-        for (auto& s : slots) keys.emplace_hint(keys.end(), std::move(s.key), s.offset);
+        for (std::size_t i = 0; i < slots.size(); ++i) keys.emplace_hint(keys.end(), slots.key(i), slots.offset(i));
     }
     const std::uint16_t misfit = strict ? err::fatal_file_error : err::key_file_invalid;
     std::vector<std::uint8_t> chunk;
@@ -230,7 +227,7 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, std::vector<Ke
     if (use_map) {
         slots.clear();
         slots.reserve(keys.size());
-        for (auto& [key, offset] : keys) slots.push_back(KeySlot{key, offset});
+        for (auto& [key, offset] : keys) slots.push_back(key, offset);
     }
     return result;
 }
@@ -241,7 +238,7 @@ std::uint16_t CatalogFile::rebuild() {
     off_t size = 0;
     if (auto code = file_size(fd_.get(), size)) return code;
     if (size < off_t(header_size)) return err::fatal_file_error;
-    std::vector<KeySlot> slots;
+    KeyArray slots(header_.layout.key_length);
     last_checksum_ = 0;
     ScanResult all = scan(header_size, size, slots, true);
     if (all.code) return all.code;
@@ -249,7 +246,7 @@ std::uint16_t CatalogFile::rebuild() {
         if (::ftruncate(fd_.get(), all.valid_end) != 0) return code_for_errno(errno);
         if (auto code = sync_data(fd_.get())) return code;
     }
-    slots_ = std::move(slots);
+    keys_ = std::move(slots);
     data_end_ = all.valid_end;
     current_.reset();
     keys_valid_ = true;
@@ -264,10 +261,9 @@ std::uint16_t CatalogFile::checkpoint() {
     keys.covered_end = std::uint64_t(data_end_);
     keys.last_checksum = data_end_ > off_t(header_size) ? last_checksum_ : 0;
     keys.key_length = header_.layout.key_length;
-    keys.slots = slots_;
     std::string temp;
     Fd fd;
-    if (auto code = write_temporary(key_file_name(name_), encode_key_file(keys), temp, fd)) return code;
+    if (auto code = write_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
     if (auto code = commit_replace(temp, key_file_name(name_))) return code;
     unsaved_entries_ = 0;
     return err::none;
@@ -277,7 +273,7 @@ std::uint16_t CatalogFile::close() {
     std::uint16_t code = checkpoint();
     if (fd_.valid()) release_share(fd_.get());
     fd_.reset();
-    slots_.clear();
+    keys_.clear();
     current_.reset();
     return code;
 }
@@ -287,11 +283,11 @@ std::uint16_t CatalogFile::refresh() {
     off_t size = 0;
     if (auto code = file_size(fd_.get(), size)) return code;
     if (size <= data_end_) return err::none;
-    ScanResult tail = scan(data_end_, size, slots_, true);
+    ScanResult tail = scan(data_end_, size, keys_, true);
     if (tail.code) {
         // What the writer appended does not fit: this open can no longer trust its key.
         keys_valid_ = false;
-        slots_.clear();
+        keys_.clear();
         current_.reset();
         return tail.code;
     }
@@ -299,20 +295,13 @@ std::uint16_t CatalogFile::refresh() {
     return err::none;
 }
 
-std::vector<KeySlot>::const_iterator CatalogFile::find(const std::string& key) const {
-    auto it = std::lower_bound(slots_.begin(), slots_.end(), key, key_less);
-    return it != slots_.end() && it->key == key ? it : slots_.end();
-}
-
 bool CatalogFile::contains(std::span<const std::uint8_t> record) const {
-    return find(record_key(header_.layout, record)) != slots_.end();
+    return keys_.find(record_key(header_.layout, record)).has_value();
 }
 
 std::optional<std::size_t> CatalogFile::current_position() const {
     if (!current_) return std::nullopt;
-    auto it = find(*current_);
-    if (it == slots_.end()) return std::nullopt;
-    return std::size_t(it - slots_.begin());
+    return keys_.find(*current_);
 }
 
 std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
@@ -334,35 +323,36 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
 
 std::uint16_t CatalogFile::add(std::span<const std::uint8_t> record) {
     std::string key = record_key(header_.layout, record);
-    auto it = std::lower_bound(slots_.begin(), slots_.end(), key, key_less);
-    if (it != slots_.end() && it->key == key) return err::duplicate_key;
-    std::size_t index = std::size_t(it - slots_.begin());
+    std::size_t at = keys_.lower_bound(key);
+    if (at < keys_.size() && keys_.key(at) == key) return err::duplicate_key;
     std::uint64_t offset = 0;
     if (auto code = append(Entry{Kind::add, {}, {record.begin(), record.end()}}, offset)) return code;
-    slots_.insert(slots_.begin() + std::ptrdiff_t(index), KeySlot{key, offset});
-    current_ = key;
+    keys_.insert(at, key, offset);
+    current_ = std::move(key);
     return err::none;
 }
 
 std::uint16_t CatalogFile::update(std::span<const std::uint8_t> record) {
-    if (!current_ || find(*current_) == slots_.end()) return err::no_record;
+    auto old = current_ ? keys_.find(*current_) : std::nullopt;
+    if (!old) return err::no_record;
     std::string key = record_key(header_.layout, record);
-    if (key != *current_ && find(key) != slots_.end()) return err::duplicate_key;
+    const bool same_key = key == *current_;
+    if (!same_key && keys_.find(key)) return err::duplicate_key;
     std::uint64_t offset = 0;
     if (auto code = append(Entry{Kind::replace, *current_, {record.begin(), record.end()}}, offset)) return code;
-    auto old = std::lower_bound(slots_.begin(), slots_.end(), *current_, key_less);
-    slots_.erase(old);
-    auto at = std::lower_bound(slots_.begin(), slots_.end(), key, key_less);
-    slots_.insert(at, KeySlot{key, offset});
-    current_ = key;
+    // The slot keeps its place when the key stays; only the entry it points at changes.
+    if (same_key) keys_.set_offset(*old, offset);
+    else keys_.rekey(*old, key, offset);
+    current_ = std::move(key);
     return err::none;
 }
 
 std::uint16_t CatalogFile::remove() {
-    if (!current_ || find(*current_) == slots_.end()) return err::no_record;
+    auto at = current_ ? keys_.find(*current_) : std::nullopt;
+    if (!at) return err::no_record;
     std::uint64_t offset = 0;
     if (auto code = append(Entry{Kind::remove, *current_, {}}, offset)) return code;
-    slots_.erase(std::lower_bound(slots_.begin(), slots_.end(), *current_, key_less));
+    keys_.erase(*at);
     current_.reset();
     return err::none;
 }
@@ -378,31 +368,31 @@ std::uint16_t CatalogFile::read_record(std::uint64_t offset, std::span<std::uint
 }
 
 std::uint16_t CatalogFile::read(Seek how, std::span<std::uint8_t> record) {
-    auto it = slots_.cend();
+    const std::size_t none = keys_.size();
+    std::size_t at = none;
     switch (how) {
     case Seek::first:
-        it = slots_.cbegin();
+        at = 0;
         break;
     case Seek::last:
-        if (!slots_.empty()) it = slots_.cend() - 1;
+        if (!keys_.empty()) at = keys_.size() - 1;
         break;
     case Seek::next:
-        if (current_) it = std::upper_bound(slots_.cbegin(), slots_.cend(), *current_,
-                                            [](const std::string& k, const KeySlot& s) { return k < s.key; });
+        if (current_) at = keys_.upper_bound(*current_);
         break;
     case Seek::previous:
         if (current_) {
-            auto at = std::lower_bound(slots_.cbegin(), slots_.cend(), *current_, key_less);
-            if (at != slots_.cbegin()) it = at - 1;
+            std::size_t here = keys_.lower_bound(*current_);
+            if (here > 0) at = here - 1;
         }
         break;
     case Seek::at_or_after:
-        it = std::lower_bound(slots_.cbegin(), slots_.cend(), record_key(header_.layout, record), key_less);
+        at = keys_.lower_bound(record_key(header_.layout, record));
         break;
     }
-    if (it == slots_.cend()) return err::no_record;
-    if (auto code = read_record(it->offset, record)) return code;
-    current_ = it->key;
+    if (at >= none) return err::no_record;
+    if (auto code = read_record(keys_.offset(at), record)) return code;
+    current_ = std::string(keys_.key(at));
     return err::none;
 }
 

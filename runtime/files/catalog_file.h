@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog_format.h"
+#include "key_array.h"
 #include "os_file.h"
 #include "share_lock.h"
 
@@ -34,7 +35,7 @@ public:
     const ShareMode& mode() const { return mode_; }
 
     std::uint16_t refresh();  // takes in what another process appended meanwhile
-    std::uint32_t count() const { return std::uint32_t(slots_.size()); }
+    std::uint32_t count() const { return std::uint32_t(keys_.size()); }
     bool contains(std::span<const std::uint8_t> record) const;
     std::optional<std::size_t> current_position() const;  // from 0 along the key
 
@@ -53,13 +54,12 @@ private:
         off_t valid_end = 0;
         bool torn = false;
     };
-    ScanResult scan(off_t from, off_t size, std::vector<KeySlot>& slots, bool strict);
+    ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict);
     std::uint16_t load(off_t size);
     std::uint16_t load_key_file(off_t size, off_t& covered_end);
     std::uint16_t verify(off_t from, off_t to);
     std::uint16_t append(const Entry& entry, std::uint64_t& offset);
     std::uint16_t read_record(std::uint64_t offset, std::span<std::uint8_t> record);
-    std::vector<KeySlot>::const_iterator find(const std::string& key) const;
 
     Fd fd_;
     std::string name_;
@@ -71,7 +71,7 @@ private:
     off_t data_end_ = 0;
     std::uint32_t last_checksum_ = 0;
     std::uint32_t unsaved_entries_ = 0;  // appended since the key file was written
-    std::vector<KeySlot> slots_;         // sorted by key
+    KeyArray keys_;                      // sorted by key
     std::optional<std::string> current_;
 };
 

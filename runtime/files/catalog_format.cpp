@@ -116,26 +116,30 @@ std::string record_key(const Layout& l, std::span<const std::uint8_t> record) {
     return normalise_key(record.subspan(l.key_position, l.key_length));
 }
 
-std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
-    const std::size_t slot_size = k.key_length + 8;
-    std::vector<std::uint8_t> out(40 + k.slots.size() * slot_size + 4, 0);
+std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys) {
+    auto slots = keys.raw();
+    std::vector<std::uint8_t> out(40 + slots.size() + 4, 0);
     std::memcpy(out.data(), key_magic, 8);
     put64(out, 8, k.stamp);
     put64(out, 16, k.covered_end);
     put32(out, 24, k.last_checksum);
-    put32(out, 28, std::uint32_t(k.slots.size()));
+    put32(out, 28, std::uint32_t(keys.size()));
     put32(out, 32, k.key_length);
-    std::size_t at = 40;
-    for (const KeySlot& s : k.slots) {
-        std::copy_n(s.key.begin(), std::min<std::size_t>(s.key.size(), k.key_length), out.begin() + std::ptrdiff_t(at));
-        put64(out, at + k.key_length, s.offset);
-        at += slot_size;
-    }
+    std::copy(slots.begin(), slots.end(), out.begin() + 40);
+    const std::size_t at = 40 + slots.size();
     put32(out, at, crc32(std::span(out).first(at)));
     return out;
 }
 
-std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes) {
+std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
+    KeyArray keys(k.key_length);
+    keys.reserve(k.slots.size());
+    for (const KeySlot& s : k.slots) keys.push_back(s.key, s.offset);
+    return encode_key_file(k, keys);
+}
+
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys) {
+    keys = KeyArray();
     if (bytes.size() < 44 || std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
     KeyFile k;
     k.stamp = get64(bytes, 8);
@@ -148,16 +152,19 @@ std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes) {
     if (40 + count * slot_size + 4 != bytes.size()) return std::nullopt;
     std::size_t end = bytes.size() - 4;
     if (get32(bytes, end) != crc32(bytes.first(end))) return std::nullopt;
-    k.slots.resize(count);
-    std::size_t at = 40;
-    for (KeySlot& s : k.slots) {
-        s.key.assign(reinterpret_cast<const char*>(bytes.data() + at), k.key_length);
-        s.offset = get64(bytes, at + k.key_length);
-        at += slot_size;
-    }
-    for (std::size_t i = 1; i < k.slots.size(); ++i) {
-        if (!(k.slots[i - 1].key < k.slots[i].key)) return std::nullopt;  // must be strictly sorted
-    }
+    KeyArray decoded(k.key_length);
+    decoded.assign_raw(bytes.subspan(40, end - 40));
+    if (!decoded.strictly_sorted()) return std::nullopt;
+    keys = std::move(decoded);
+    return k;
+}
+
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes) {
+    KeyArray keys;
+    auto k = decode_key_file(bytes, keys);
+    if (!k) return std::nullopt;
+    k->slots.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) k->slots.push_back(KeySlot{std::string(keys.key(i)), keys.offset(i)});
     return k;
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "key_array.h"
+
 namespace rt::files::catalog {
 
 inline constexpr std::uint32_t header_size = 64;
@@ -72,5 +74,9 @@ struct KeyFile {
 
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k);
 std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes);
+// The same with the slots in a KeyArray (k.slots is ignored on encoding and left empty on
+// decoding), which is how an open catalog holds them.
+std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys);
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys);
 
 }  // namespace rt::files::catalog

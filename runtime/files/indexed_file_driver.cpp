@@ -13,8 +13,10 @@
 // checkpoints costs no rebuild. A key file that is missing, damaged or does not match the
 // data (the random stamp both files carry, the covered length, the checksum of the last
 // covered entry) gives 46; rebuild_keys replays the whole data file. In memory the key is
-// a sorted array: positioning is a binary search and paging steps through it, so a page
-// of a 100,000-record catalog costs microseconds; opening it costs a few milliseconds.
+// a sorted array of fixed-size slots in one byte block (key_array.h): positioning is a
+// binary search and paging steps through it, so a page of a 100,000-record catalog costs
+// microseconds and opening it a few milliseconds; an add or delete moves the slots after
+// it with one memmove, and an update that keeps the key only repoints its slot.
 // Sharing: open modes are kept as lock bytes (share_lock.h) on the data file; a reader
 // beside a writer takes in the writer's appends before each operation.
 #include <sys/stat.h>

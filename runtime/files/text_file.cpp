@@ -114,7 +114,9 @@ std::uint16_t TextFile::read_next(std::span<std::uint8_t> record) {
 
 std::uint16_t TextFile::append_to(int fd, off_t end, std::string_view line, bool sync) {
     std::string bytes;
-    if (end > 0) {
+    // A rewrite's temporary holds only lines written here, each ended, so only a file
+    // that others may have written needs its last byte checked.
+    if (end > 0 && fd != temp_fd_.get()) {
         // A last line without its line end would otherwise run into the new one.
         std::uint8_t last = 0;
         std::size_t got = 0;

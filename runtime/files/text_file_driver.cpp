@@ -15,6 +15,7 @@
 #include "os_file.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
+#include "rewrite_leftovers.h"
 #include "text_file.h"
 
 namespace rt {
@@ -49,6 +50,7 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     auto file = std::make_unique<TextFile>();
     std::uint16_t code = file->open(existing, *mode);
     if (code == err::none) {
+        files::text::remove_abandoned_rewrites(existing);
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
     }

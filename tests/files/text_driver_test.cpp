@@ -102,6 +102,20 @@ TEST_F(TextDriver, EmptyThenAddRewritesOnlyWhenCommitted) {
     EXPECT_EQ(files, 1u);  // no temporary left beside it
 }
 
+TEST_F(TextDriver, ARewriteStartedAgainHoldsOnlyTheLinesAfterTheLastEmpty) {
+    workspace_.write("s.sty", "old without a line end");
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("first try, a long line that the second start must cut away entirely");
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("a");
+    append("");
+    append("b");
+    EXPECT_EQ(read_all(), (Lines{"a", "", "b"}));
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("s.sty"), "a\n\nb\n");
+}
+
 TEST_F(TextDriver, APendingRewriteIsCommittedByTheNextOpenAndAtExit) {
     workspace_.write("a.sty", "a old\n");
     workspace_.write("b.sty", "b old\n");
