@@ -229,14 +229,7 @@ private:
         const int kind = get_wch(&ch);
         if (kind == ERR) return;
         if (kind == KEY_CODE_YES) {
-            if (ch == KEY_RESIZE) {
-                shown_ = false;
-                present(last_);
-            } else if (ch == KEY_MOUSE) {
-                take_mouse();
-            } else if (std::optional<int> k = translate_function_key(int(ch))) {
-                key(*k);
-            }
+            function_key(int(ch));
             return;
         }
         if (ch == 27) {
@@ -249,19 +242,32 @@ private:
                     key(*alt);
                     return;
                 }
+                // Not Alt+key: the Esc stands alone, and what followed it (another
+                // Esc, which may start an Alt+key of its own) is read afresh.
                 key(key::cancel);
-                if (std::optional<int> k = translate_character(next, utf8_)) key(*k);
+                unget_wch(wchar_t(next));
                 return;
             }
             if (more == KEY_CODE_YES) {
                 key(key::cancel);
-                if (std::optional<int> k = translate_function_key(int(next))) key(*k);
+                function_key(int(next));   // a resize or mouse report right after Esc is not lost
                 return;
             }
             key(key::cancel);
             return;
         }
         if (std::optional<int> k = translate_character(ch, utf8_)) key(*k);
+    }
+
+    void function_key(int k) {
+        if (k == KEY_RESIZE) {
+            shown_ = false;
+            present(last_);
+        } else if (k == KEY_MOUSE) {
+            take_mouse();
+        } else if (std::optional<int> code = translate_function_key(k)) {
+            key(*code);
+        }
     }
 
     void key(int code) {

@@ -159,6 +159,9 @@ public:
     void type(std::string_view ascii) {
         for (char ch : ascii) character(char32_t(static_cast<unsigned char>(ch)));
     }
+    void send_bytes(std::string_view bytes) {   // as one write: the program reads them together
+        on_output(bytes.data(), bytes.size(), this);
+    }
     void click(int row, int column) {
         vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
         vterm_mouse_button(vt_, 1, true, VTERM_MOD_NONE);

@@ -84,6 +84,21 @@ TEST_F(TerminalBackend, Keys) {
     quit();
 }
 
+// Keys that reach the program in one read after an Esc that starts no Alt+key: each
+// is its own event, none is lost.
+TEST_F(TerminalBackend, KeysRightAfterEscAreKept) {
+    start_form();
+    t.key(VTERM_KEY_INS);
+    ASSERT_TRUE(status("F=1 K=271 C=1 T=| N=1")) << t.screen_text();
+    t.send_bytes("\x1b\x1b");
+    ASSERT_TRUE(status("F=1 K=256 C=1 T=| N=3")) << t.screen_text();
+    t.send_bytes("\x1b\x1bg");   // Esc, then Alt+g: the entry's completion, then Go
+    ASSERT_TRUE(status("F=2 K=2151 C=1 T=| N=6")) << t.screen_text();
+    t.send_bytes("\x1b\x1b[2~");   // Esc, then Insert, on the Go button
+    ASSERT_TRUE(status("F=0 K=271 C=1 T=| N=8")) << t.screen_text();
+    quit();
+}
+
 TEST_F(TerminalBackend, ClickAndWheel) {
     start_form();
     t.click(form_top + 4, form_left + 4);                              // Go, after the entry's completion

@@ -5,7 +5,8 @@
 //  "form": a 10 x 40 window (display rows 8-17, columns 21-60) with an entry field
 //          (field 1), the buttons Go (2, no key code) and Quit (3, key code 999) and
 //          a list of five items (4); after every event row 25 shows
-//          "F=<event field> K=<key code> C=<list choice> T=<entry text>|"; F2 halts
+//          "F=<event field> K=<key code> C=<list choice> T=<entry text>| N=<events so
+//          far>"; F2 halts
 //          the program with exit code 3.
 //  "grid": the colour grid, framing the focused cell as the colour picker does.
 #include <string>
