@@ -1,7 +1,8 @@
 // The stop box: a window of its own over everything, showing a text split at its
 // line-feed/carriage-return pairs (a lone line feed or carriage return, or the pair
-// the other way round, also ends a line), until Enter, Esc or a click. The display,
-// and the cursor, come back exactly as they were.
+// the other way round, also ends a line), until Enter, Esc (or Ctrl-C, taken as Esc
+// as everywhere) or a click. The display, and the cursor, come back exactly as they
+// were.
 #include <algorithm>
 #include <vector>
 
@@ -75,7 +76,7 @@ void stop_box(std::string_view text) {
         std::optional<Input> in = read_input(-1);
         if (!in) no_input_possible();
         if (in->kind == Input::Kind::key) {
-            closed = in->code == key::accept || in->code == key::cancel;
+            closed = in->code == key::accept || in->code == key::cancel || in->code == key::ctrl_c;
         } else if (in->kind == Input::Kind::click) {
             // Owned by the box, so a quick second click is dropped instead of
             // reaching the window underneath.

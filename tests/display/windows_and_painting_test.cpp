@@ -199,6 +199,20 @@ TEST_F(WindowsAndPainting, StopBoxShowsItsLinesWaitsAndRestores) {
     EXPECT_TRUE(out.failure.empty()) << out.failure;
 }
 
+// Ctrl-C is taken as Esc everywhere, so it also closes the stop box.
+TEST_F(WindowsAndPainting, CtrlCClosesTheStopBoxLikeEsc) {
+    rt::QueueControlBlock& q = queue();
+    auto out = rt::headless::run(Script().keys("Ctrl+C F2"), [&] {
+        const rt::ScreenHandle form = open_test_form(vars, q);
+        const Snapshot before = rt::headless::snapshot();
+        rt::stop_box("Disk full");
+        EXPECT_TRUE(same_display(rt::headless::snapshot(), before)) << rt::headless::snapshot().dump();
+        EXPECT_EQ(next_event(), (Event{1, key::f1 + 1, 1}));   // F2 reaches the form, not the box
+        rt::free_screen(form);
+    });
+    EXPECT_TRUE(out.failure.empty()) << out.failure;
+}
+
 TEST_F(WindowsAndPainting, ContextTextAndStateWords) {
     auto out = rt::headless::run(Script(), [] {
         rt::set_context_text("catalog");
