@@ -16,9 +16,14 @@ void place(Screen& s) {
     s.left = std::max(1, (columns - s.model.width) / 2 + 1);
 }
 
+bool covers(const Screen& s, int row, int col) {   // 0-based display cell
+    return row >= s.top - 1 && row < s.top - 1 + s.model.height && col >= s.left - 1 &&
+           col < s.left - 1 + s.model.width;
+}
+
 // The stack without s, and the display as if s had never been opened. A window that
-// is not the top one hands its saved display down to the window above it, for the
-// cells it covered.
+// is not the top one hands its saved display down to the windows above it, for the
+// cells it covered: to each one up to the first that covers the cell itself.
 void take_off(Screen& s) {
     Engine& e = engine();
     auto it = std::find(e.stack.begin(), e.stack.end(), &s);
@@ -26,11 +31,14 @@ void take_off(Screen& s) {
     if (it + 1 == e.stack.end()) {
         e.display = s.under;
     } else {
-        Screen& above = **(it + 1);
         for (int r = 0; r < s.model.height; ++r)
             for (int c = 0; c < s.model.width; ++c) {
                 const int row = s.top - 1 + r, col = s.left - 1 + c;
-                if (row < rows && col < columns) above.under.cells[row][col] = s.under.cells[row][col];
+                if (row >= rows || col >= columns) continue;
+                for (auto above = it + 1; above != e.stack.end(); ++above) {
+                    (*above)->under.cells[row][col] = s.under.cells[row][col];
+                    if (covers(**above, row, col)) break;
+                }
             }
     }
     e.stack.erase(it);

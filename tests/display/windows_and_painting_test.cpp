@@ -65,6 +65,32 @@ TEST_F(WindowsAndPainting, ClosingAWindowThatIsNotOnTopKeepsTheOneAbove) {
     EXPECT_TRUE(out.failure.empty()) << out.failure;
 }
 
+// With two windows above it, what a closed window covered must reach both: the
+// topmost one, once closed, gives back the display without the closed window.
+TEST_F(WindowsAndPainting, ClosingAWindowUnderTwoOthersLeavesNoTrace) {
+    rt::QueueControlBlock& q = queue();
+    auto out = rt::headless::run(Script(), [&] {
+        const Snapshot empty = rt::headless::snapshot();
+        const rt::ScreenHandle box = rt::load_screen(test_box);
+        rt::open_screen(box);
+        const Snapshot box_only = rt::headless::snapshot();
+        rt::close_screen(box);
+        const rt::ScreenHandle form = open_test_form(vars, q);
+        rt::open_screen(box);
+        const rt::ScreenHandle second = rt::load_screen(test_box);
+        rt::open_screen(second);
+        rt::close_screen(form);
+        rt::close_screen(second);
+        EXPECT_TRUE(same_display(rt::headless::snapshot(), box_only)) << rt::headless::snapshot().dump();
+        rt::close_screen(box);
+        EXPECT_TRUE(same_display(rt::headless::snapshot(), empty)) << rt::headless::snapshot().dump();
+        rt::free_screen(second);
+        rt::free_screen(box);
+        rt::free_screen(form);
+    });
+    EXPECT_TRUE(out.failure.empty()) << out.failure;
+}
+
 TEST_F(WindowsAndPainting, ScreenNeverOpenedClosesAndFreesWithoutATrace) {
     auto out = rt::headless::run(Script(), [&] {
         const Snapshot empty = rt::headless::snapshot();
