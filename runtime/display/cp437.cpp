@@ -66,11 +66,4 @@ void append_utf8(std::string& out, char32_t u) {
     }
 }
 
-std::string to_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) append_utf8(out, to_unicode(std::uint8_t(c)));
-    return out;
-}
-
 }  // namespace rt::cp437

@@ -35,8 +35,6 @@ void install_backend(std::unique_ptr<Backend> backend) {
     if (e.backend) e.backend->present(e.display);
 }
 
-Backend* current_backend() { return engine().backend.get(); }
-
 }  // namespace rt::display
 
 namespace rt {

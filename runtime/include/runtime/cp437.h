@@ -12,6 +12,5 @@ char32_t to_unicode(std::uint8_t c);
 int from_unicode(char32_t u);
 
 void append_utf8(std::string& out, char32_t u);
-std::string to_utf8(std::string_view cp437_bytes);
 
 }  // namespace rt::cp437

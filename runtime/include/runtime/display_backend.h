@@ -46,6 +46,5 @@ public:
 // Replaces the engine's backend (null: none, output is dropped and waiting for
 // input halts the program). The previous backend is shut down first.
 void install_backend(std::unique_ptr<Backend> backend);
-Backend* current_backend();
 
 }  // namespace rt::display
