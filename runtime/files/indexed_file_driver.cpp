@@ -28,6 +28,7 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
+#include "shared_open.h"
 #include "shutdown_commit.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
@@ -55,11 +56,9 @@ std::uint16_t fail(std::uint16_t code, const FileControlBlock& fcb) {
 }
 
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
-    std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
-    auto mode = files::decode_open_mode(mode_bits);
-    if (!mode) return files::report(err::invalid_access, name), DriverResult{};
-    std::string existing = files::find_existing(name);
+    auto request = files::open_request(fcb, mode_bits);
+    if (!request) return {};
+    const auto& [name, mode, existing] = *request;
     if (CatalogFile* open_file = table().find(fcb)) {
         struct stat st {};
         bool same = !existing.empty() && ::stat(existing.c_str(), &st) == 0 && open_file->is_file(st.st_dev, st.st_ino);
@@ -72,7 +71,7 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     auto layout = layout_of(fcb);
     if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
     auto file = std::make_unique<CatalogFile>();
-    std::uint16_t code = file->open(existing, *layout, *mode);
+    std::uint16_t code = file->open(existing, *layout, mode);
     if (code == err::none || code == err::key_file_invalid) {
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include "control_block_access.h"
+#include "driver_errors.h"
+#include "file_names.h"
 #include "runtime/errors.h"
 
 namespace rt::files {
@@ -32,6 +35,15 @@ std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd
         fd.reset();
         if (attempt == 3) return err::file_in_use;
     }
+}
+
+std::optional<OpenRequest> open_request(const FileControlBlock& fcb, std::uint32_t mode_bits) {
+    std::string name = fcb_file_name(fcb);
+    if (!allowed_name(name)) return report(err::invalid_name, name), std::nullopt;
+    auto mode = decode_open_mode(mode_bits);
+    if (!mode) return report(err::invalid_access, name), std::nullopt;
+    std::string existing = find_existing(name);
+    return OpenRequest{std::move(name), *mode, std::move(existing)};
 }
 
 }  // namespace rt::files

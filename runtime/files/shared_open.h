@@ -3,7 +3,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "runtime/control_blocks.h"
 
 #include "os_file.h"
 #include "share_lock.h"
@@ -15,5 +18,16 @@ namespace rt::files {
 // On success fd holds the open and dev, ino name the file its locks sit on; on failure fd
 // holds nothing. Returns 0 or the error code.
 std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino);
+
+// What an open asks for: the block's file name, the decoded mode and the file on disk that
+// the name reaches (empty when none does).
+struct OpenRequest {
+    std::string name;
+    ShareMode mode;
+    std::string existing;
+};
+// Checks the name and the mode bits of an open; reports err::invalid_name or
+// err::invalid_access and gives nothing when either is refused.
+std::optional<OpenRequest> open_request(const FileControlBlock& fcb, std::uint32_t mode_bits);
 
 }  // namespace rt::files

@@ -11,6 +11,7 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
+#include "shared_open.h"
 #include "shutdown_commit.h"
 #include "os_file.h"
 #include "runtime/drivers.h"
@@ -32,11 +33,9 @@ bool stat_of(const std::string& name, struct stat& st) { return !name.empty() &&
 
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     files::commit_text_files();  // a rewrite still pending is committed on the next open
-    std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
-    auto mode = files::decode_open_mode(mode_bits);
-    if (!mode) return files::report(err::invalid_access, name), DriverResult{};
-    std::string existing = files::find_existing(name);
+    auto request = files::open_request(fcb, mode_bits);
+    if (!request) return {};
+    const auto& [name, mode, existing] = *request;
     if (TextFile* open_file = table().find(fcb)) {
         struct stat st {};
         if (stat_of(existing, st) && open_file->is_file(st.st_dev, st.st_ino)) {
@@ -48,7 +47,7 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     }
     if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
     auto file = std::make_unique<TextFile>();
-    std::uint16_t code = file->open(existing, *mode);
+    std::uint16_t code = file->open(existing, mode);
     if (code == err::none) {
         files::text::remove_abandoned_rewrites(existing);
         table().insert(fcb, std::move(file));
