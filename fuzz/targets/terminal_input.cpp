@@ -2,7 +2,8 @@
 // ncursesw (keypad mode, xterm mouse reporting, TERM=xterm-256color) split the bytes into
 // characters and function keys and translates those into the engine's key codes; this
 // target runs the same chain on a pseudo-terminal: every byte sequence decodes without
-// fault, and every key code that comes out is one the engine knows.
+// fault, every key code that comes out is one the engine knows, and every mouse report
+// maps to a display cell or to none.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
@@ -74,7 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got == KEY_CODE_YES) {
             if (ch == KEY_MOUSE) {
                 MEVENT event{};
-                if (::getmouse(&event) == OK && (event.x < 0 || event.y < 0)) std::abort();
+                // Any coordinates may come out (ncurses wraps over-long numbers); the
+                // backend keeps only those that land on the display.
+                if (::getmouse(&event) == OK) {
+                    const auto cell = rt::terminal::mouse_cell(event.y, event.x, 0, 0);
+                    if (cell && (cell->row < 1 || cell->row > 25 || cell->column < 1 || cell->column > 80))
+                        std::abort();
+                }
                 continue;
             }
             code = rt::terminal::translate_function_key(int(ch));

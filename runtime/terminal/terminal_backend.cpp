@@ -285,11 +285,12 @@ private:
         while (getmouse(&ev) == OK) events.push_back(ev);
         if (LINES < display::rows || COLS < display::columns) return;   // the display is hidden
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            const auto cell = mouse_cell(it->y, it->x, top_, left_);
+            if (!cell) continue;
             Input in;
-            in.row = it->y - top_ + 1;
-            in.column = it->x - left_ + 1;
+            in.row = cell->row;
+            in.column = cell->column;
             in.time_ms = steady_ms();
-            if (in.row < 1 || in.row > display::rows || in.column < 1 || in.column > display::columns) continue;
             if (it->bstate & BUTTON1_PRESSED) {
                 in.kind = Input::Kind::click;
             } else if (it->bstate & BUTTON4_PRESSED) {

@@ -1,8 +1,10 @@
 // Attribute bytes as terminal colours for 256, 16 and 8 colours, and terminal keys
-// as the engine's key codes.
+// as the engine's key codes, mouse reports as display cells.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "pty_terminal.h"
 #include "runtime/keys.h"
@@ -55,6 +57,21 @@ TEST(TerminalKeys, FunctionKeysAndCharacters) {
     EXPECT_EQ(rt::terminal::alt_key('C'), key::alt_base + 'c');
     EXPECT_EQ(rt::terminal::alt_key('7'), key::alt_base + '7');
     EXPECT_EQ(rt::terminal::alt_key('['), std::nullopt);
+}
+
+TEST(TerminalMouse, ReportsMapToDisplayCellsOrToNone) {
+    using rt::terminal::DisplayCell;
+    using rt::terminal::mouse_cell;
+    constexpr int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    struct Case { int y, x, top, left; std::optional<DisplayCell> want; };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 0, DisplayCell{1, 1}},       {24, 79, 0, 0, DisplayCell{25, 80}},
+        {25, 0, 0, 0, std::nullopt},           {0, 80, 0, 0, std::nullopt},
+        {3, 10, 3, 10, DisplayCell{1, 1}},     {2, 10, 3, 10, std::nullopt},     // centred in a larger terminal
+        {big, 5, 0, 0, std::nullopt},          {5, big, 0, 0, std::nullopt},     // over-long numbers, wrapped
+        {small, 5, 3, 0, std::nullopt},        {-1, -1, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mouse_cell(c.y, c.x, c.top, c.left), c.want) << c.y << "," << c.x;
 }
 
 TEST(TerminalColours, EightColourTerminalShowsBrightForegroundsBold) {

@@ -31,4 +31,15 @@ std::optional<int> translate_character(unsigned int ch, bool utf8);
 // Esc followed at once by this character: Alt+letter (or Alt+digit); empty otherwise.
 std::optional<int> alt_key(unsigned int ch);
 
+struct DisplayCell {
+    int row = 0, column = 0;   // 1-based on the 80 x 25 display
+    friend bool operator==(const DisplayCell&, const DisplayCell&) = default;
+};
+
+// The display cell under a mouse report at terminal cell (y, x), 0-based, when the
+// display's top-left corner stands at (top, left); empty when the report falls outside
+// the display. A report's coordinates come from the terminal's bytes and can be any int
+// (ncurses wraps an over-long number), so nothing here can overflow.
+std::optional<DisplayCell> mouse_cell(int y, int x, int top, int left);
+
 }  // namespace rt::terminal
