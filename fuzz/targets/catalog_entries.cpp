@@ -24,18 +24,11 @@ namespace {
 
 namespace cat = rt::files::catalog;
 
-rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0) {
-    rt::DriverExtra extra;
-    extra.number = number;
-    extra.key = rt::ProgramMemory::address_of(&fuzz::block().CLR$STYLE_KEY);
-    return rt::ZORRTM21(function, fuzz::block().COLORS, extra);
-}
-
 bool open_usable() {
-    call(rt::fn::open, rt::open_mode::normal);
-    if (rt::error_code() == rt::err::key_file_invalid) call(rt::fn::rebuild_keys);
+    fuzz::catalog(rt::fn::open, rt::open_mode::normal);
+    if (rt::error_code() == rt::err::key_file_invalid) fuzz::catalog(rt::fn::rebuild_keys);
     if (rt::error_code() != rt::err::none) {
-        call(rt::fn::close);
+        fuzz::catalog(rt::fn::close);
         return false;
     }
     return true;
@@ -110,15 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (!open_usable()) return 0;
-    const std::uint32_t count = call(rt::fn::record_count).value;
+    const std::uint32_t count = fuzz::catalog(rt::fn::record_count).value;
     std::uint32_t seen = 0;
     std::string previous;
-    for (call(rt::fn::key_first); rt::error_code() == rt::err::none; call(rt::fn::key_next)) {
+    for (fuzz::catalog(rt::fn::key_first); rt::error_code() == rt::err::none; fuzz::catalog(rt::fn::key_next)) {
         std::string key = key_of(fuzz::block().CLR.STYLE_FILE.chars);
         if (!fuzzed_slots) {
             if (seen > 0 && !(previous < key)) std::abort();  // along the key: strictly ascending
             // The record read is the one its key names.
-            if (call(rt::fn::duplicate_check).value == 0) std::abort();
+            if (fuzz::catalog(rt::fn::duplicate_check).value == 0) std::abort();
         }
         previous = key;
         if (++seen > 1000) std::abort();
@@ -127,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::block().CLR.STYLE_FILE = "ZZFUZZ";
     fuzz::block().CLR.DESCRIPTION = "added by the fuzzer";
-    const bool present = call(rt::fn::duplicate_check).value != 0;
-    call(rt::fn::add_record);
+    const bool present = fuzz::catalog(rt::fn::duplicate_check).value != 0;
+    fuzz::catalog(rt::fn::add_record);
     const bool added = rt::error_code() == rt::err::none;
     if (added && present && !fuzzed_slots) std::abort();
-    call(rt::fn::close);
+    fuzz::catalog(rt::fn::close);
     if (!added) return 0;
     if (!open_usable()) std::abort();
-    if (!fuzzed_slots && call(rt::fn::record_count).value != count + 1) std::abort();
-    call(rt::fn::close);
+    if (!fuzzed_slots && fuzz::catalog(rt::fn::record_count).value != count + 1) std::abort();
+    fuzz::catalog(rt::fn::close);
     return 0;
 }

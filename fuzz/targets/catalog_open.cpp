@@ -15,24 +15,17 @@
 
 namespace {
 
-rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0) {
-    rt::DriverExtra extra;
-    extra.number = number;
-    extra.key = rt::ProgramMemory::address_of(&fuzz::block().CLR$STYLE_KEY);
-    return rt::ZORRTM21(function, fuzz::block().COLORS, extra);
-}
-
 bool open_usable() {
-    call(rt::fn::open, rt::open_mode::normal);
+    fuzz::catalog(rt::fn::open, rt::open_mode::normal);
     if (rt::error_code() == rt::err::key_file_invalid) {
-        call(rt::fn::rebuild_keys);
+        fuzz::catalog(rt::fn::rebuild_keys);
         if (rt::error_code() != rt::err::none) {
-            call(rt::fn::close);
+            fuzz::catalog(rt::fn::close);
             return false;
         }
     }
     if (rt::error_code() != rt::err::none) {
-        call(rt::fn::close);
+        fuzz::catalog(rt::fn::close);
         return false;
     }
     return true;
@@ -42,7 +35,7 @@ bool open_usable() {
 std::uint32_t walk() {
     std::uint32_t seen = 0;
     std::string previous;
-    for (call(rt::fn::key_first); rt::error_code() == rt::err::none; call(rt::fn::key_next)) {
+    for (fuzz::catalog(rt::fn::key_first); rt::error_code() == rt::err::none; fuzz::catalog(rt::fn::key_next)) {
         const auto& field = fuzz::block().CLR.STYLE_FILE.chars;
         std::string key = rt::files::catalog::normalise_key({reinterpret_cast<const std::uint8_t*>(field), sizeof field});
         if (seen > 0 && !(previous < key)) std::abort();
@@ -62,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file("COLORS.idx", {data + 2 + data_length, size - 2 - data_length});
 
     if (!open_usable()) return 0;
-    const std::uint32_t count = call(rt::fn::record_count).value;
+    const std::uint32_t count = fuzz::catalog(rt::fn::record_count).value;
     if (rt::error_code() != rt::err::none) std::abort();
     const std::uint32_t seen = walk();
     if (rt::error_code() == rt::err::no_record && seen != count) std::abort();
@@ -70,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An acknowledged add survives a close and a reopen.
     fuzz::block().CLR.STYLE_FILE = "ZZFUZZ";
     fuzz::block().CLR.DESCRIPTION = "added by the fuzzer";
-    bool present = call(rt::fn::duplicate_check).value != 0;
-    call(rt::fn::add_record);
+    bool present = fuzz::catalog(rt::fn::duplicate_check).value != 0;
+    fuzz::catalog(rt::fn::add_record);
     const bool added = rt::error_code() == rt::err::none;
     if (added && present) std::abort();  // a duplicate was taken
-    call(rt::fn::close);
+    fuzz::catalog(rt::fn::close);
     if (!added) return 0;
     if (!open_usable()) std::abort();
-    if (call(rt::fn::record_count).value != count + 1) std::abort();
+    if (fuzz::catalog(rt::fn::record_count).value != count + 1) std::abort();
     fuzz::block().CLR.STYLE_FILE = "zzfuzz";
-    if (call(rt::fn::duplicate_check).value == 0) std::abort();
-    call(rt::fn::close);
+    if (fuzz::catalog(rt::fn::duplicate_check).value == 0) std::abort();
+    fuzz::catalog(rt::fn::close);
     return 0;
 }

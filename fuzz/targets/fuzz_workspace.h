@@ -1,7 +1,8 @@
 #pragma once
 // What the file fuzz targets share: a private working folder (in /dev/shm when it exists,
 // so the drivers' syncs cost little), entered once, and the program's control blocks
-// in a data block of their own that the drivers resolve addresses against.
+// in a data block of their own that the drivers resolve addresses against, and the
+// catalog driver called on them.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,12 +15,22 @@
 
 #include "kromats/program_data.h"
 #include "runtime/address.h"
+#include "runtime/drivers.h"
 
 namespace fuzz {
 
 inline kromats::ProgramData& block() {
     static kromats::ProgramData data = kromats::initial_program_data();
     return data;
+}
+
+// One call of the catalog driver on the program's catalog control block, with the style
+// key as the key control block.
+inline rt::DriverResult catalog(std::uint8_t function, std::uint32_t number = 0) {
+    rt::DriverExtra extra;
+    extra.number = number;
+    extra.key = rt::ProgramMemory::address_of(&block().CLR$STYLE_KEY);
+    return rt::ZORRTM21(function, block().COLORS, extra);
 }
 
 inline void enter_workspace() {
