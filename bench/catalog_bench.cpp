@@ -85,7 +85,8 @@ void page_middle(benchmark::State& state) {
     for (auto _ : state) {
         if (!read_page(state, middle)) return;
     }
-    if (catalog::record_name() != style_name(n / 2 + page_lines - 1)) state.SkipWithError("page ended on the wrong record");
+    if (catalog::record_name() != style_name(n / 2 + page_lines - 1))
+        state.SkipWithError("page ended on the wrong record");
 }
 
 void add(benchmark::State& state) {

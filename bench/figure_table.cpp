@@ -38,8 +38,7 @@ Verdict verdict(const std::string& area, const std::string& op, long size, doubl
     if (area == "catalog") {
         if (op == "open" && size == 100000) return {"< 20 ms", ours < 0.020};
         if (op == "rebuild-keys" && size == 100000) return {"< 0.5 s", ours < 0.5};
-        if ((op == "add" || op == "update" || op == "delete") && ratio > 0)
-            return {"ratio <= 1", ratio <= 1.0};
+        if ((op == "add" || op == "update" || op == "delete") && ratio > 0) return {"ratio <= 1", ratio <= 1.0};
         if ((op == "page-start" || op == "page-middle" || op == "duplicate-check") && size == 100000 && growth > 0)
             return {"O(log n): x" + fixed(growth, 2) + " vs n=100 (<= 5)", growth <= 5.0};
     }
@@ -74,7 +73,8 @@ void FigureTable::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-        FigureName name = parse_figure_name(run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args));
+        FigureName name =
+            parse_figure_name(run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args));
         Figure fig;
         fig.seconds = run.iterations ? run.real_accumulated_time / double(run.iterations) : -1;
         for (const char* c : reported_counters) {
@@ -120,14 +120,16 @@ void FigureTable::print_table(std::ostream& out) const {
         Verdict v = verdict(area, op, size, ours.seconds, ratio, ours.counters, growth);
         std::string target = v.target.empty() ? "" : v.target + (v.met ? (*v.met ? "  met" : "  MISSED") : "");
         const std::string size_text = size ? std::to_string(size) : "-";
-        std::snprintf(line, sizeof line, "%-9s %-16s %8s %12s %12s %9s %-14s %s\n", area.c_str(), op.c_str(), size_text.c_str(),
-                      human_time(ours.seconds).c_str(), peer_time == "-" ? "-" : human_time(sides.at(peer_name).seconds).c_str(),
-                      ratio_text.c_str(), figure.empty() ? "-" : figure.c_str(), target.c_str());
+        std::snprintf(line, sizeof line, "%-9s %-16s %8s %12s %12s %9s %-14s %s\n", area.c_str(), op.c_str(),
+                      size_text.c_str(), human_time(ours.seconds).c_str(),
+                      peer_time == "-" ? "-" : human_time(sides.at(peer_name).seconds).c_str(), ratio_text.c_str(),
+                      figure.empty() ? "-" : figure.c_str(), target.c_str());
         std::string text = line;
         while (text.size() > 1 && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);  // no trailing blanks
         out << text;
     }
-    out << "(ratio = kromats time / peer time; peer: SQLite " << "with WAL, synchronous=FULL, one transaction per change)\n";
+    out << "(ratio = kromats time / peer time; peer: SQLite "
+        << "with WAL, synchronous=FULL, one transaction per change)\n";
 }
 
 }  // namespace bench

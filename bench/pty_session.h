@@ -54,8 +54,12 @@ inline constexpr std::string_view enter = "\r";
 inline constexpr std::string_view esc = "\x1b";
 inline constexpr std::string_view down = "\x1bOB";
 inline constexpr std::string_view right = "\x1bOC";
-inline constexpr std::string_view alt_a = "\x1b" "a";  // Cancel on the catalog list: the program ends
-inline constexpr std::string_view alt_c = "\x1b" "c";
+inline constexpr std::string_view alt_a =
+    "\x1b"
+    "a";  // Cancel on the catalog list: the program ends
+inline constexpr std::string_view alt_c =
+    "\x1b"
+    "c";
 }  // namespace keys
 
 }  // namespace bench

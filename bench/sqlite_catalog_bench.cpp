@@ -85,7 +85,8 @@ void record_count(benchmark::State& state) {
     if (!db.ok(state)) return;
     Statement count(db.get(), "SELECT count(*) FROM styles");
     for (auto _ : state) {
-        if (count.step() != SQLITE_ROW || sqlite3_column_int64(count.get(), 0) != n) return state.SkipWithError("wrong count");
+        if (count.step() != SQLITE_ROW || sqlite3_column_int64(count.get(), 0) != n)
+            return state.SkipWithError("wrong count");
         count.reset();
     }
 }

@@ -24,8 +24,8 @@ std::filesystem::path style_fixture(std::uint32_t n) {
         out << "* benchmark style\n";
         for (std::uint32_t i = 0; i < n; ++i) {
             char line[96];
-            std::snprintf(line, sizeof line, "%03u,%03u,%03u,Element number %u\n", i % 256, (i * 7) % 256, (i * 3) % 256,
-                          unsigned(i));
+            std::snprintf(line, sizeof line, "%03u,%03u,%03u,Element number %u\n", i % 256, (i * 7) % 256,
+                          (i * 3) % 256, unsigned(i));
             out << line;
         }
     }
@@ -88,7 +88,19 @@ void save(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(read_into_queue)->Name("style/read/kromats")->Arg(10)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(save)->Name("style/save/kromats")->Arg(10)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(read_into_queue)
+    ->Name("style/read/kromats")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(save)
+    ->Name("style/save/kromats")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace bench

@@ -116,9 +116,28 @@ void list_scroll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(first_frame)->Name("startup/first-frame/kromats")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(peak_rss)->Name("startup/peak-rss/kromats")->Arg(3)->Arg(100000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(grid_focus_move)->Name("terminal/focus-move/kromats")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(list_scroll)->Name("terminal/list-scroll/kromats")->Arg(100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(first_frame)
+    ->Name("startup/first-frame/kromats")
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(peak_rss)
+    ->Name("startup/peak-rss/kromats")
+    ->Arg(3)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(grid_focus_move)
+    ->Name("terminal/focus-move/kromats")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(list_scroll)
+    ->Name("terminal/list-scroll/kromats")
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace bench

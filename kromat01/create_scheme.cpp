@@ -85,22 +85,20 @@ extern "C" std::int16_t CREATE_SCHEME(std::int16_t attribute) {
                                          FrameOrder::bottom_first);
 
         switch (rt::key_code()) {
-        case rt::key::accept:
-            return close_picker(screen, d.COLOR_BYTE);
-        case rt::key::cancel:
-            return close_picker(screen, std::int16_t(given));
+        case rt::key::accept: return close_picker(screen, d.COLOR_BYTE);
+        case rt::key::cancel: return close_picker(screen, std::int16_t(given));
         case rt::key::click:
             rt::blank_area(4, 11, 1, 1);
             // That position is a side of the frame around the first two cells: put the
             // frame back whole.
-            if (frame) kromat01::draw_frame(rt::field_row(focused), rt::field_column(focused), frame->width,
-                                            FrameOrder::bottom_first);
+            if (frame)
+                kromat01::draw_frame(rt::field_row(focused), rt::field_column(focused), frame->width,
+                                     FrameOrder::bottom_first);
             if (rt::next_event_code() == rt::key::click) return close_picker(screen, d.COLOR_BYTE);
             rt::display_fields(0, 0);
             paint_name_field(d.COLOR_BYTE);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

@@ -22,10 +22,12 @@ std::string edge(char left, char right, int width) {
 FramePosition draw_frame(int row, int column, int width, FrameOrder order) {
     const auto top = [&] { rt::show_text(edge(top_left, top_right, width), row - 1, column - 1); };
     const auto bottom = [&] { rt::show_text(edge(bottom_left, bottom_right, width), row + 1, column - 1); };
-    if (order == FrameOrder::top_first) top(); else bottom();
+    if (order == FrameOrder::top_first) top();
+    else bottom();
     rt::show_text(std::string(1, vertical), row, column - 1);
     rt::show_text(std::string(1, vertical), row, column + width);
-    if (order == FrameOrder::top_first) bottom(); else top();
+    if (order == FrameOrder::top_first) bottom();
+    else top();
     return FramePosition{row + 1, column, width};
 }
 

@@ -27,16 +27,12 @@ enum Field { style_file_field = 1, description_field = 2, request_field = 3, ok_
 
 kromats::ProgramData& d() { return kromats::data(); }
 
-bool is_default_style() {
-    return rt::compare_texts(rt::upper_case(d().CLR.STYLE_FILE.view()), "DEFAULT") == 0;
-}
+bool is_default_style() { return rt::compare_texts(rt::upper_case(d().CLR.STYLE_FILE.view()), "DEFAULT") == 0; }
 
 // The warning is the only thing a delete of DEFAULT shows: OK, Enter or Esc closes it.
 void warn_default(rt::ScreenHandle warning) {
     rt::open_screen(warning);
-    do {
-        rt::accept_event();
-    } while (rt::key_code() != rt::key::accept && rt::key_code() != rt::key::cancel);
+    do { rt::accept_event(); } while (rt::key_code() != rt::key::accept && rt::key_code() != rt::key::cancel);
 }
 
 void carry_out(Request request) {

@@ -16,8 +16,14 @@
 
 namespace {
 
-enum Field { current_file = 1, element_list = 2, color_button = 3, mono_button = 4, cancel_button = 5,
-             save_button = 6 };
+enum Field {
+    current_file = 1,
+    element_list = 2,
+    color_button = 3,
+    mono_button = 4,
+    cancel_button = 5,
+    save_button = 6
+};
 
 kromats::ElementLine& element() { return kromats::data().SELECT_STYLE$MEMQUEUE.MEM; }
 
@@ -85,21 +91,14 @@ extern "C" void SELECT_STYLE() {
             rt::display_fields(0, 0);
             kromat03::paint_samples();
             break;
-        case color_button:
-            pick_attribute(&kromats::ElementLine::COLOR);
-            break;
-        case mono_button:
-            pick_attribute(&kromats::ElementLine::MONO);
-            break;
-        case cancel_button:
-            leave(screen);
-            return;
+        case color_button: pick_attribute(&kromats::ElementLine::COLOR); break;
+        case mono_button: pick_attribute(&kromats::ElementLine::MONO); break;
+        case cancel_button: leave(screen); return;
         case save_button:
             kromat03::save_style_file();
             leave(screen);
             return;
-        default:
-            break;
+        default: break;
         }
         rt::alert_keys(0, 0);
     }

@@ -13,9 +13,7 @@ namespace kromat03 {
 
 namespace {
 // A Save that did not reach the disk must not look like one that did.
-void report_unsaved() {
-    rt::stop_box(rt::error_text() + "\n\rThe style file could not be saved.\n\r");
-}
+void report_unsaved() { rt::stop_box(rt::error_text() + "\n\rThe style file could not be saved.\n\r"); }
 }  // namespace
 
 void save_style_file() {

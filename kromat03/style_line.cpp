@@ -20,7 +20,7 @@ bool is_comment_line(std::string_view line) {
 
 bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
     rt::FixedText<style_record_length> record;
-    record = line;                      // the record: cut or padded to 80
+    record = line;  // the record: cut or padded to 80
     const std::string_view l = record.view();
     if (is_comment_line(l)) return false;
 

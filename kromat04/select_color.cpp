@@ -5,11 +5,11 @@
 #include "runtime/text.h"
 
 namespace {
-constexpr std::size_t name_field_width = 34;   // the picker's name field
+constexpr std::size_t name_field_width = 34;  // the picker's name field
 }
 
 extern "C" void SELECT_COLOR(std::int16_t position) {
-    if (position < 1 || position > kromat04::grid_positions) return;   // ignored: nothing changes
+    if (position < 1 || position > kromat04::grid_positions) return;  // ignored: nothing changes
     kromats::ProgramData& d = kromats::data();
     d.COLOR_BYTE = kromat04::attribute_at(position);
     d.COLOR_NAME = rt::centre(kromat04::attribute_name(d.COLOR_BYTE), name_field_width);

@@ -17,14 +17,18 @@
 
 namespace {
 
-enum Field { list_field = 1, insert_button = 2, change_button = 3, delete_button = 4, select_button = 5,
-             cancel_button = 6 };
+enum Field {
+    list_field = 1,
+    insert_button = 2,
+    change_button = 3,
+    delete_button = 4,
+    select_button = 5,
+    cancel_button = 6
+};
 
 kromats::ProgramData& d() { return kromats::data(); }
 
-void clear_record() {
-    rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view());
-}
+void clear_record() { rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view()); }
 
 rt::Address style_key() { return kromats::address_of(&d().CLR$STYLE_KEY); }
 
@@ -60,17 +64,14 @@ bool handle_event() {
             clear_record();
             request_form(rt::key::insert);
             break;
-        case rt::key::del:
-            request_form(rt::key::del);
-            break;
+        case rt::key::del: request_form(rt::key::del); break;
         case rt::key::accept:
         case rt::key::double_click:
             // Enter and a double click on a line act as the Select button.
             rt::select_field(select_button);
             rt::press_key(rt::key::accept);
             break;
-        default:
-            break;
+        default: break;
         }
         return true;
     case insert_button:
@@ -90,11 +91,8 @@ bool handle_event() {
         d().STYLE_FILE_NAME = d().CLR.STYLE_FILE.clipped() + ".sty";
         SELECT_STYLE();
         return true;
-    case cancel_button:
-        clear_record();
-        return false;
-    default:
-        return true;
+    case cancel_button: clear_record(); return false;
+    default: return true;
     }
 }
 
@@ -118,9 +116,7 @@ extern "C" void SELECT_MODIFY() {
     for (bool running = true; running;) {
         switch (rt::list_step(kromats::catalog_driver, d().COLORS, queue, style_key(), d().COLORS,
                               kromats::catalog_driver)) {
-        case rt::list_result::line_wanted:
-            format_line();
-            break;
+        case rt::list_result::line_wanted: format_line(); break;
         case rt::list_result::empty:
             clear_record();
             rt::display_fields(0, 0);
@@ -132,11 +128,8 @@ extern "C" void SELECT_MODIFY() {
                 running = first_style();
             }
             break;
-        case rt::list_result::event:
-            running = handle_event();
-            break;
-        default:
-            break;
+        case rt::list_result::event: running = handle_event(); break;
+        default: break;
         }
     }
 

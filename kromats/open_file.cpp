@@ -60,20 +60,15 @@ void OPEN_FILE(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
     open_normal(driver, fcb);
     switch (rt::error_code()) {
     case rt::err::none:
-    case rt::err::already_open:
-        return;
+    case rt::err::already_open: return;
     case rt::err::file_not_found:
         driver(rt::fn::create, fcb, {});
         open_normal(driver, fcb);
         if (rt::error_code() == 0) return;
         break;
-    case rt::err::fatal_file_error:
-        fatal_error(driver, fcb);
-    case rt::err::key_file_invalid:
-        rebuild_keys(driver, fcb);
-        break;
-    default:
-        break;
+    case rt::err::fatal_file_error: fatal_error(driver, fcb);
+    case rt::err::key_file_invalid: rebuild_keys(driver, fcb); break;
+    default: break;
     }
     // The file-name function leaves the error of the last open pending for the report.
     const std::string cause = file_name(driver, fcb) + " File could not be opened";

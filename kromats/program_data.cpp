@@ -30,17 +30,17 @@ std::span<const ExportedProcedure> exported_procedures() {
 
 // Exported data: linker symbols that lie inside the block, with the size of their datum.
 // The offsets are spelled out for the assembler and checked against the layout below.
-#define KROMATS_EXPORTED_DATA(X)              \
-    X(kromat01$, 8, 6)                        \
-    X(kromat02$, 14, 6)                       \
-    X(kromat03$, 20, 6)                       \
-    X(kromat04$, 26, 6)                       \
-    X(kromat05$, 32, 6)                       \
-    X(SELECT_MODIFY$QUEUE, 389, 40)           \
-    X(SELECT_MODIFY$TCB$QUEUE, 741, 26)       \
-    X(SELECT_MODIFY$TYPE$QUEUE, 567, 10)      \
-    X(SELECT_STYLE$MEMQUEUE, 429, 45)         \
-    X(SELECT_STYLE$TCB$MEMQUEUE, 767, 26)     \
+#define KROMATS_EXPORTED_DATA(X)          \
+    X(kromat01$, 8, 6)                    \
+    X(kromat02$, 14, 6)                   \
+    X(kromat03$, 20, 6)                   \
+    X(kromat04$, 26, 6)                   \
+    X(kromat05$, 32, 6)                   \
+    X(SELECT_MODIFY$QUEUE, 389, 40)       \
+    X(SELECT_MODIFY$TCB$QUEUE, 741, 26)   \
+    X(SELECT_MODIFY$TYPE$QUEUE, 567, 10)  \
+    X(SELECT_STYLE$MEMQUEUE, 429, 45)     \
+    X(SELECT_STYLE$TCB$MEMQUEUE, 767, 26) \
     X(SELECT_STYLE$TYPE$MEMQUEUE, 577, 30)
 
 #define KROMATS_CHECK(name, offset, size) \
@@ -48,10 +48,13 @@ std::span<const ExportedProcedure> exported_procedures() {
 KROMATS_EXPORTED_DATA(KROMATS_CHECK)
 #undef KROMATS_CHECK
 
-#define KROMATS_SYMBOL(name, offset, size)                   \
-    ".globl " #name "\n"                                     \
-    ".type " #name ", STT_OBJECT\n"                          \
-    ".size " #name ", " #size "\n"                           \
+#define KROMATS_SYMBOL(name, offset, size) \
+    ".globl " #name                        \
+    "\n"                                   \
+    ".type " #name                         \
+    ", STT_OBJECT\n"                       \
+    ".size " #name ", " #size              \
+    "\n"                                   \
     ".set " #name ", kromats$data + " #offset "\n"
 asm(KROMATS_EXPORTED_DATA(KROMATS_SYMBOL));
 #undef KROMATS_SYMBOL

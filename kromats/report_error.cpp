@@ -22,11 +22,9 @@ bool REPORT_ERROR(std::optional<std::string_view> cause) {
     if (cause) report = "Cause: " + std::string(*cause) + std::string(line_break);
 
     const std::string file = rt::error_file();
-    if (rt::compare_texts(file, "") != 0)
-        report = report.clipped() + "File : " + file + std::string(line_break);
+    if (rt::compare_texts(file, "") != 0) report = report.clipped() + "File : " + file + std::string(line_break);
 
-    report = report.clipped() + "Error: " + rt::number_text(code) + " - " + rt::error_text() +
-             std::string(line_break);
+    report = report.clipped() + "Error: " + rt::number_text(code) + " - " + rt::error_text() + std::string(line_break);
 
     rt::stop_box(report.view());
     return true;

@@ -18,10 +18,22 @@ struct CellPainter::Font {
 };
 
 Rgb xterm_colour(int index, bool foreground) {
-    static constexpr std::array<Rgb, 16> system = {{{0, 0, 0}, {205, 0, 0}, {0, 205, 0}, {205, 205, 0},
-                                                    {0, 0, 238}, {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
-                                                    {127, 127, 127}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-                                                    {92, 92, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}}};
+    static constexpr std::array<Rgb, 16> system = {{{0, 0, 0},
+                                                    {205, 0, 0},
+                                                    {0, 205, 0},
+                                                    {205, 205, 0},
+                                                    {0, 0, 238},
+                                                    {205, 0, 205},
+                                                    {0, 205, 205},
+                                                    {229, 229, 229},
+                                                    {127, 127, 127},
+                                                    {255, 0, 0},
+                                                    {0, 255, 0},
+                                                    {255, 255, 0},
+                                                    {92, 92, 255},
+                                                    {255, 0, 255},
+                                                    {0, 255, 255},
+                                                    {255, 255, 255}}};
     if (index < 0) return foreground ? Rgb{229, 229, 229} : Rgb{0, 0, 0};
     if (index < 16) return system[std::size_t(index)];
     if (index < 232) {
@@ -64,18 +76,30 @@ bool CellPainter::paint_shape(Image& image, int x, int y, std::uint32_t ch, Rgb 
     auto horizontal = [&](int from, int to) { image.fill(x + from, y + my, to - from, 2, c); };
     auto vertical = [&](int from, int to) { image.fill(x + mx, y + from, 2, to - from, c); };
     switch (ch) {
-    case 0x2588: image.fill(x, y, w, h, c); return true;            // █
-    case 0x2580: image.fill(x, y, w, h / 2, c); return true;        // ▀
-    case 0x2584: image.fill(x, y + h / 2, w, h / 2, c); return true;// ▄
-    case 0x258C: image.fill(x, y, w / 2, h, c); return true;        // ▌
-    case 0x2590: image.fill(x + w / 2, y, w / 2, h, c); return true;// ▐
+    case 0x2588: image.fill(x, y, w, h, c); return true;                   // █
+    case 0x2580: image.fill(x, y, w, h / 2, c); return true;               // ▀
+    case 0x2584: image.fill(x, y + h / 2, w, h / 2, c); return true;       // ▄
+    case 0x258C: image.fill(x, y, w / 2, h, c); return true;               // ▌
+    case 0x2590: image.fill(x + w / 2, y, w / 2, h, c); return true;       // ▐
     case 0x25A0: image.fill(x + 2, y + 6, w - 4, h - 12, c); return true;  // ■
-    case 0x2500: horizontal(0, w); return true;                     // ─
-    case 0x2502: vertical(0, h); return true;                       // │
-    case 0x250C: horizontal(mx, w); vertical(my, h); return true;   // ┌
-    case 0x2510: horizontal(0, mx + 2); vertical(my, h); return true;   // ┐
-    case 0x2514: horizontal(mx, w); vertical(0, my + 2); return true;   // └
-    case 0x2518: horizontal(0, mx + 2); vertical(0, my + 2); return true;  // ┘
+    case 0x2500: horizontal(0, w); return true;                            // ─
+    case 0x2502: vertical(0, h); return true;                              // │
+    case 0x250C:
+        horizontal(mx, w);
+        vertical(my, h);
+        return true;  // ┌
+    case 0x2510:
+        horizontal(0, mx + 2);
+        vertical(my, h);
+        return true;  // ┐
+    case 0x2514:
+        horizontal(mx, w);
+        vertical(0, my + 2);
+        return true;  // └
+    case 0x2518:
+        horizontal(0, mx + 2);
+        vertical(0, my + 2);
+        return true;  // ┘
     default: return false;
     }
 }

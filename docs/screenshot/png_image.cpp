@@ -28,7 +28,9 @@ void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector
 void Image::blend(int x, int y, Rgb c, std::uint8_t coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Rgb under = at(x, y);
-    auto mix = [&](std::uint8_t a, std::uint8_t b) { return std::uint8_t((a * (255 - coverage) + b * coverage) / 255); };
+    auto mix = [&](std::uint8_t a, std::uint8_t b) {
+        return std::uint8_t((a * (255 - coverage) + b * coverage) / 255);
+    };
     set(x, y, {mix(under.r, c.r), mix(under.g, c.g), mix(under.b, c.b)});
 }
 

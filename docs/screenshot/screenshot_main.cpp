@@ -55,23 +55,25 @@ int shoot(const fs::path& build, const fs::path& out, const std::string& font, c
     e2e::TerminalSession t(build / "bin" / "kromats", workspace);
     // Each picture waits for the last thing its screen draws.
     if (!waited(t, "Template for new styles") || !waited(t, " Cancel |") ||
-        !waited(t, "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█") ||
-        !render(t, *painter, out / "catalog-list.png"))
+        !waited(t, "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█") || !render(t, *painter, out / "catalog-list.png"))
         return 1;
     t.key(VTERM_KEY_ENTER);  // Select BLUE
     if (!waited(t, "Current:  BLUE.sty") || !waited(t, "Window frame")) return 1;
     t.key(VTERM_KEY_DOWN);
     t.key(VTERM_KEY_DOWN);
-    if (!waited(t, "Color: Window title") || !waited(t, "Mono:  Window title") || !render(t, *painter, out / "element-list.png")) return 1;
+    if (!waited(t, "Color: Window title") || !waited(t, "Mono:  Window title") ||
+        !render(t, *painter, out / "element-list.png"))
+        return 1;
     t.alt('c');
     if (!waited(t, "Color Selected") || !waited(t, "Yellow on Blue")) return 1;
     t.key(VTERM_KEY_DOWN);
-    if (!waited(t, "Yellow on Green") || !waited(t, " Cancel ") || !render(t, *painter, out / "colour-picker.png")) return 1;
-    t.key(VTERM_KEY_ESCAPE);          // the picker keeps the attribute
+    if (!waited(t, "Yellow on Green") || !waited(t, " Cancel ") || !render(t, *painter, out / "colour-picker.png"))
+        return 1;
+    t.key(VTERM_KEY_ESCAPE);  // the picker keeps the attribute
     if (!waited(t, "Current:  BLUE.sty")) return 1;
-    t.alt('a');                       // the element list's Cancel
+    t.alt('a');  // the element list's Cancel
     if (!waited(t, "Template for new styles")) return 1;
-    t.alt('a');                       // the catalog list's Cancel ends the program
+    t.alt('a');  // the catalog list's Cancel ends the program
     e2e::Ending end = t.wait_for_end();
     return end.ended && !end.signalled && end.status == 0 ? 0 : 1;
 }
@@ -92,9 +94,7 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         status = shoot(argv[1], argv[2], font, pattern);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kromats_screenshot: %s\n", e.what());
-    }
+    } catch (const std::exception& e) { std::fprintf(stderr, "kromats_screenshot: %s\n", e.what()); }
     std::error_code ec;
     fs::remove_all(pattern, ec);
     return status;

@@ -34,9 +34,7 @@ bool open_usable() {
     return true;
 }
 
-std::string key_of(const char* field) {
-    return cat::normalise_key({reinterpret_cast<const std::uint8_t*>(field), 8});
-}
+std::string key_of(const char* field) { return cat::normalise_key({reinterpret_cast<const std::uint8_t*>(field), 8}); }
 
 void write_bytes(const char* name, const std::vector<std::uint8_t>& bytes) { fuzz::write_file(name, bytes); }
 
@@ -61,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (; at + 42 <= size && data[at] != 0 && entries.size() < 200; at += 42) {
         cat::Entry e;
         e.kind = cat::Kind(1 + data[at] % 3);
-        if (e.kind != cat::Kind::add)
-            e.old_key = cat::normalise_key({data + at + 1, 8});
+        if (e.kind != cat::Kind::add) e.old_key = cat::normalise_key({data + at + 1, 8});
         if (e.kind != cat::Kind::remove) e.record.assign(data + at + 9, data + at + 42);
         auto bytes = cat::encode_entry(header, e);
         checksums.push_back(cat::entry_checksum(bytes));
@@ -86,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fuzzed_slots) {
             for (std::size_t s = at + 1; s + 10 <= size; s += 10) {
                 std::uint16_t index = std::uint16_t(data[s + 8] | data[s + 9] << 8);
-                keys.slots.push_back({cat::normalise_key({data + s, 8}),
-                                      cat::header_size + std::uint64_t(index % std::max<std::size_t>(covered, 1)) * es});
+                keys.slots.push_back(
+                    {cat::normalise_key({data + s, 8}),
+                     cat::header_size + std::uint64_t(index % std::max<std::size_t>(covered, 1)) * es});
             }
         } else {
             // The key the covered entries give, as the driver would have written it.
@@ -95,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t i = 0; i < covered; ++i) {
                 const cat::Entry& e = entries[i];
                 if (e.kind != cat::Kind::add) replayed.erase(e.old_key);
-                if (e.kind != cat::Kind::remove) replayed[cat::record_key(layout, e.record)] = cat::header_size + i * es;
+                if (e.kind != cat::Kind::remove)
+                    replayed[cat::record_key(layout, e.record)] = cat::header_size + i * es;
             }
             for (auto& [k, offset] : replayed) keys.slots.push_back({k, offset});
         }

@@ -37,7 +37,8 @@ std::uint32_t walk() {
     std::string previous;
     for (fuzz::catalog(rt::fn::key_first); rt::error_code() == rt::err::none; fuzz::catalog(rt::fn::key_next)) {
         const auto& field = fuzz::block().CLR.STYLE_FILE.chars;
-        std::string key = rt::files::catalog::normalise_key({reinterpret_cast<const std::uint8_t*>(field), sizeof field});
+        std::string key =
+            rt::files::catalog::normalise_key({reinterpret_cast<const std::uint8_t*>(field), sizeof field});
         if (seen > 0 && !(previous < key)) std::abort();
         previous = key;
         if (++seen > 70000) std::abort();  // more records than the data can hold

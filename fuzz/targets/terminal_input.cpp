@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "runtime/terminal_mapping.h"
 #include "runtime/keys.h"
+#include "runtime/terminal_mapping.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ void open_terminal() {
 
 void drain_output() {
     char buf[4096];
-    while (::read(master_fd, buf, sizeof buf) > 0) {
-    }
+    while (::read(master_fd, buf, sizeof buf) > 0) {}
 }
 
 bool known(int code) {

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_workspace.h"
 #include "kromat01/colour_grid_screen.h"
 #include "kromat02/default_warning_screen.h"
 #include "kromat02/record_form_screen.h"
 #include "kromat03/element_list_screen.h"
 #include "kromat05/catalog_list_screen.h"
 #include "kromats/message_box_screen.h"
-#include "fuzz_workspace.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 
@@ -37,7 +37,10 @@ void write_seed(const fs::path& dir, const std::string& name, const Bytes& bytes
 }
 
 Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
-template <class R> Bytes bytes_of_record(const R& r) { return Bytes(r.begin(), r.end()); }
+template <class R>
+Bytes bytes_of_record(const R& r) {
+    return Bytes(r.begin(), r.end());
+}
 
 Bytes read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -131,11 +134,17 @@ int main(int argc, char** argv) {
     }
 
     const fs::path lines = corpus / "style_line";
-    const char* const edge_lines[] = {
-        "001,031,007,Window background", "5,31,7,With, a comma", "300,31,7, leading blank",
-        "1,2", "1", ",,,", "-5,+7,1234,signs and four digits",
-        "001,031,007,A description that is much longer than forty characters in all",
-        "* a comment", " 001,031,007,blank first", "!bang"};
+    const char* const edge_lines[] = {"001,031,007,Window background",
+                                      "5,31,7,With, a comma",
+                                      "300,31,7, leading blank",
+                                      "1,2",
+                                      "1",
+                                      ",,,",
+                                      "-5,+7,1234,signs and four digits",
+                                      "001,031,007,A description that is much longer than forty characters in all",
+                                      "* a comment",
+                                      " 001,031,007,blank first",
+                                      "!bang"};
     int n = 0;
     for (const char* line : edge_lines) write_seed(lines, "line-" + std::to_string(n++), bytes_of(line));
 
@@ -154,10 +163,20 @@ int main(int argc, char** argv) {
     write_seed(texts, "long-line", bytes_of(std::string(200, 'x') + "\n\n\r\n" + std::string(81, 'y')));
 
     const fs::path keys = corpus / "terminal_input";
-    const char* const sequences[] = {
-        "\x1b[A\x1b[B\x1b[C\x1b[D", "\x1bOA\x1bOB\x1bOH\x1bOF", "\x1bOP\x1b[15~\x1b[24~", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-        "\x1b[Z\t\r\x7f\x03", "\x1b" "x\x1b" "V\x1b" "1", "abc\xc3\xa9\xe2\x96\x88",
-        "\x1b[<0;10;5M\x1b[<0;10;5m", "\x1b[<64;1;1M\x1b[<65;80;25M", "\x1b[M !!\x1b[M#!!", "\x1b"};
+    const char* const sequences[] = {"\x1b[A\x1b[B\x1b[C\x1b[D",
+                                     "\x1bOA\x1bOB\x1bOH\x1bOF",
+                                     "\x1bOP\x1b[15~\x1b[24~",
+                                     "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+                                     "\x1b[Z\t\r\x7f\x03",
+                                     "\x1b"
+                                     "x\x1b"
+                                     "V\x1b"
+                                     "1",
+                                     "abc\xc3\xa9\xe2\x96\x88",
+                                     "\x1b[<0;10;5M\x1b[<0;10;5m",
+                                     "\x1b[<64;1;1M\x1b[<65;80;25M",
+                                     "\x1b[M !!\x1b[M#!!",
+                                     "\x1b"};
     n = 0;
     for (const char* sequence : sequences) write_seed(keys, "keys-" + std::to_string(n++), bytes_of(sequence));
 

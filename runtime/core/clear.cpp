@@ -37,22 +37,22 @@ bool parse(std::span<const std::uint8_t> d, std::size_t record_size, std::vector
         if (b != td::field) return false;
         std::size_t position = 0;
         if (!take16(position)) return false;
-        do {                                   // the name, ended by a zero byte
+        do {  // the name, ended by a zero byte
             if (!take(b)) return false;
         } while (b != 0);
         std::uint8_t type = 0;
         if (!take(type)) return false;
         FieldArea f{position, 0, 0};
         switch (type) {
-            case td::u8: f.width = 1; break;
-            case td::i16: f.width = 2; break;
-            case td::text: {
-                std::uint8_t extra = 0;
-                if (!take16(f.width) || !take(extra)) return false;
-                f.fill = ' ';
-                break;
-            }
-            default: return false;
+        case td::u8: f.width = 1; break;
+        case td::i16: f.width = 2; break;
+        case td::text: {
+            std::uint8_t extra = 0;
+            if (!take16(f.width) || !take(extra)) return false;
+            f.fill = ' ';
+            break;
+        }
+        default: return false;
         }
         if (f.position > record_size || f.width > record_size - f.position) return false;
         fields.push_back(f);
@@ -64,8 +64,7 @@ bool parse(std::span<const std::uint8_t> d, std::size_t record_size, std::vector
 bool clear(std::span<std::uint8_t> record, std::span<const std::uint8_t> type_descriptor, int /*mode*/) {
     std::vector<FieldArea> fields;
     if (!parse(type_descriptor, record.size(), fields)) return false;
-    for (const FieldArea& f : fields)
-        std::fill_n(record.begin() + std::ptrdiff_t(f.position), f.width, f.fill);
+    for (const FieldArea& f : fields) std::fill_n(record.begin() + std::ptrdiff_t(f.position), f.width, f.fill);
     return true;
 }
 

@@ -19,24 +19,24 @@ ErrorState& state() {
 
 std::string_view error_text_for(std::uint16_t code) {
     switch (code) {
-        case err::none: return "";
-        case err::invalid_function: return "Invalid Function";
-        case err::file_not_found: return "File Not Found";
-        case err::access_denied: return "Access Denied";
-        case err::invalid_access: return "Invalid Open Mode";
-        case err::entry_not_found: return "Entry Not Found";
-        case err::file_in_use: return "File In Use";
-        case err::no_record: return "No Record Available";
-        case err::disk_full: return "Disk Full";
-        case err::duplicate_key: return "Creates Duplicate Key";
-        case err::io_error: return "Input/Output Error";
-        case err::key_file_invalid: return "Key File Must Be Rebuilt";
-        case err::fatal_file_error: return "Fatal File Error";
-        case err::already_open: return "File Already Open";
-        case err::not_open: return "File Not Open";
-        case err::file_exists: return "File Already Exists";
-        case err::invalid_name: return "Invalid File Name";
-        default: return "Unknown Error";
+    case err::none: return "";
+    case err::invalid_function: return "Invalid Function";
+    case err::file_not_found: return "File Not Found";
+    case err::access_denied: return "Access Denied";
+    case err::invalid_access: return "Invalid Open Mode";
+    case err::entry_not_found: return "Entry Not Found";
+    case err::file_in_use: return "File In Use";
+    case err::no_record: return "No Record Available";
+    case err::disk_full: return "Disk Full";
+    case err::duplicate_key: return "Creates Duplicate Key";
+    case err::io_error: return "Input/Output Error";
+    case err::key_file_invalid: return "Key File Must Be Rebuilt";
+    case err::fatal_file_error: return "Fatal File Error";
+    case err::already_open: return "File Already Open";
+    case err::not_open: return "File Not Open";
+    case err::file_exists: return "File Already Exists";
+    case err::invalid_name: return "Invalid File Name";
+    default: return "Unknown Error";
     }
 }
 

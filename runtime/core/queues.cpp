@@ -13,7 +13,7 @@ namespace {
 
 struct QueueStore {
     std::vector<std::vector<std::uint8_t>> entries;
-    std::int32_t last_read = 0;   // 0: none
+    std::int32_t last_read = 0;  // 0: none
 };
 
 std::map<const QueueControlBlock*, QueueStore>& stores() {
@@ -27,9 +27,7 @@ std::span<std::uint8_t> line_record(const QueueControlBlock& q) {
     return ProgramMemory::bytes(q.line_record.address(), q.line_length.get());
 }
 
-bool exists(const QueueStore& s, std::int32_t entry) {
-    return entry >= 1 && std::size_t(entry) <= s.entries.size();
-}
+bool exists(const QueueStore& s, std::int32_t entry) { return entry >= 1 && std::size_t(entry) <= s.entries.size(); }
 
 void missing_entry(std::int32_t entry) {
     set_error(err::entry_not_found, {}, "Queue entry " + std::to_string(entry) + " not found");
@@ -69,7 +67,7 @@ void queue_insert(QueueControlBlock& q, std::int32_t before_entry) {
     if (before_entry < 1 || std::size_t(before_entry) > s.entries.size() + 1) return missing_entry(before_entry);
     std::span<const std::uint8_t> line = line_record(q);
     s.entries.emplace(s.entries.begin() + (before_entry - 1), line.begin(), line.end());
-    if (s.last_read >= before_entry) ++s.last_read;   // it stays on the same entry
+    if (s.last_read >= before_entry) ++s.last_read;  // it stays on the same entry
     clear_error();
 }
 

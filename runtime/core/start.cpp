@@ -15,7 +15,7 @@ struct HaltUnwind {
 };
 
 struct StartState {
-    int depth = 0;           // nested starts (tests may start from inside a hook)
+    int depth = 0;  // nested starts (tests may start from inside a hook)
     int last_status = 0;
     bool initialising = false;
     std::vector<ShutdownHook> hooks;
@@ -49,9 +49,7 @@ int start(ProgramImage image, CodeEntry root) {
     try {
         run_initialisers();
         if (root != nullptr) root();
-    } catch (const HaltUnwind& h) {
-        status = h.exit_code;
-    }
+    } catch (const HaltUnwind& h) { status = h.exit_code; }
     --s.depth;
     s.initialising = false;
     run_shutdown_hooks();

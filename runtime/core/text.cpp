@@ -12,7 +12,7 @@ namespace rt {
 
 void TextRef::assign(std::string_view s) const {
     const std::size_t n = std::min(s.size(), size_);
-    if (n > 0) std::memmove(data_, s.data(), n);   // the source may overlap the field
+    if (n > 0) std::memmove(data_, s.data(), n);  // the source may overlap the field
     std::fill(data_ + n, data_ + size_, ' ');
 }
 
@@ -40,8 +40,8 @@ std::string substring(std::string_view s, int start, int length) {
     if (length <= 0) return {};
     // Work in 64 bits: start + length may leave the int range.
     const long long first = std::max<long long>(start, 1);
-    const long long last = std::min<long long>(static_cast<long long>(start) + length - 1,
-                                               static_cast<long long>(s.size()));
+    const long long last =
+        std::min<long long>(static_cast<long long>(start) + length - 1, static_cast<long long>(s.size()));
     if (first > last) return {};
     return std::string(s.substr(std::size_t(first - 1), std::size_t(last - first + 1)));
 }
@@ -62,7 +62,7 @@ int find_text(std::string_view text, std::string_view searched, int start, int s
     if (step == 0) step = 1;
     const long long last_start = static_cast<long long>(searched.size() - text.size()) + 1;
     long long pos = std::max(start, 1);
-    if (step < 0 && pos > last_start) pos = last_start;   // a backward search starts where a match fits
+    if (step < 0 && pos > last_start) pos = last_start;  // a backward search starts where a match fits
     for (; pos >= 1 && pos <= last_start; pos += step)
         if (searched.compare(std::size_t(pos - 1), text.size(), text) == 0) return int(pos);
     return 0;
@@ -107,8 +107,7 @@ std::int32_t text_to_number(std::string_view s) {
         if (value > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1) return 0;
     }
     if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
-        return 0;
+    if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()) return 0;
     return static_cast<std::int32_t>(value);
 }
 

@@ -20,32 +20,32 @@ namespace rt::display {
 
 // Field flags and options as this engine reads them.
 namespace flag {
-inline constexpr std::uint16_t required = 0x0001;   // data field: must not be blank when a
-                                                    // button flagged 0x0001 is pressed
-inline constexpr std::uint16_t validating = 0x0001; // button: checks the required fields
-inline constexpr std::uint16_t input = 0x0040;      // data field takes input
-inline constexpr std::uint16_t show_only = 0x0200;  // data field only shows its variable
+inline constexpr std::uint16_t required = 0x0001;    // data field: must not be blank when a
+                                                     // button flagged 0x0001 is pressed
+inline constexpr std::uint16_t validating = 0x0001;  // button: checks the required fields
+inline constexpr std::uint16_t input = 0x0040;       // data field takes input
+inline constexpr std::uint16_t show_only = 0x0200;   // data field only shows its variable
 }  // namespace flag
 
 inline constexpr int double_click_ms = 400;
 
 struct FieldState {
     bool enabled = true;
-    int cursor = 0;           // entry field: edit position from 0
-    int top = 1;              // list: entry on the first line
-    int highlight = 0;        // list: highlighted entry, 0 while empty
-    bool edge_events = false; // list: see display_internal.h
+    int cursor = 0;            // entry field: edit position from 0
+    int top = 1;               // list: entry on the first line
+    int highlight = 0;         // list: highlighted entry, 0 while empty
+    bool edge_events = false;  // list: see display_internal.h
 };
 
 struct Screen {
     screens::ScreenModel model;
-    std::vector<std::optional<TextRef>> text;      // per field (index number-1)
-    std::vector<QueueControlBlock*> queue;         // per field
-    std::vector<FieldState> state;                 // per field
+    std::vector<std::optional<TextRef>> text;  // per field (index number-1)
+    std::vector<QueueControlBlock*> queue;     // per field
+    std::vector<FieldState> state;             // per field
     bool open = false;
-    int top = 1, left = 1;       // display row and column of the window's row 1, column 1
-    Frame under;                 // the display before the window opened
-    std::uint64_t opening = 0;   // which opening of which screen (double-click ownership)
+    int top = 1, left = 1;      // display row and column of the window's row 1, column 1
+    Frame under;                // the display before the window opened
+    std::uint64_t opening = 0;  // which opening of which screen (double-click ownership)
     int focus = 0;
 
     const screens::Field& field(int n) const { return model.fields[std::size_t(n - 1)]; }
@@ -72,7 +72,7 @@ enum class EventKind : std::uint8_t { none, key, focus_moved, pressed, list_move
 struct Engine {
     std::map<ScreenHandle, std::unique_ptr<Screen>> screens;
     ScreenHandle next_handle = 1;
-    std::vector<Screen*> stack;          // open screens, bottom first
+    std::vector<Screen*> stack;  // open screens, bottom first
     std::uint64_t next_opening = 1;
     Frame display;
 
@@ -80,8 +80,8 @@ struct Engine {
     int event_field = 0;
     EventKind event_kind = EventKind::none;
     std::vector<std::pair<int, int>> alerts;
-    std::deque<int> pressed;             // press_key, for the next wait
-    std::deque<Input> lookahead;         // input read ahead by next_event_code
+    std::deque<int> pressed;      // press_key, for the next wait
+    std::deque<Input> lookahead;  // input read ahead by next_event_code
     std::optional<PendingPress> pending;
     LastClick last_click;
     int colour = -1;
@@ -93,17 +93,17 @@ struct Engine {
 };
 
 Engine& engine();
-void reset_engine();                     // no screens, blank display, event state cleared
+void reset_engine();  // no screens, blank display, event state cleared
 
-Screen* top_screen();                    // topmost open screen, or null
+Screen* top_screen();  // topmost open screen, or null
 Screen* find_screen(ScreenHandle h);
 
 // Drawing (field_drawing.cpp).
 std::uint8_t slot(const screens::Field& f, std::size_t i, std::uint8_t fallback);
 void draw_field(Screen& s, int n, Frame& onto);
 void draw_fields(Screen& s, int first, int last);
-void lay_window(const Screen& s, Frame& onto);        // blanks and static cells
-Cell laid_cell(int row, int column);                 // what the top screen laid at a display cell
+void lay_window(const Screen& s, Frame& onto);  // blanks and static cells
+Cell laid_cell(int row, int column);            // what the top screen laid at a display cell
 void update_cursor();
 
 // Painting (painting.cpp): the attribute show_text uses in the normal colour.
@@ -112,11 +112,11 @@ std::uint8_t contrasting(std::uint8_t existing);
 // Focus (focus_rules.cpp).
 bool takes_focus(const Screen& s, int n);
 bool is_entry(const Screen& s, int n);
-int next_focusable(const Screen& s, int from, int step);   // 0 when none
+int next_focusable(const Screen& s, int from, int step);    // 0 when none
 int spatial_neighbour(const Screen& s, int from, int key);  // 0 when none
 int first_blank_required(const Screen& s);
-void set_focus(Screen& s, int n);                           // redraws both fields
-int field_at(const Screen& s, int row, int column);         // display cell -> field, 0 = none
+void set_focus(Screen& s, int n);                    // redraws both fields
+int field_at(const Screen& s, int row, int column);  // display cell -> field, 0 = none
 
 // Lists (list_navigation.cpp).
 int list_count(const Screen& s, int n);
@@ -132,7 +132,7 @@ void cursor_to_end(Screen& s, int n);
 
 // Input (event_dispatch.cpp).
 void present();
-std::optional<Input> read_input(int timeout_ms);   // lookahead first, then the backend
+std::optional<Input> read_input(int timeout_ms);  // lookahead first, then the backend
 [[noreturn]] void no_input_possible();
 
 }  // namespace rt::display

@@ -51,11 +51,11 @@ bool edit_entry(Screen& s, int n, int key) {
     if (!t || w == 0) return true;  // an unbound field uses its keys and changes nothing
     char* d = t->data();
     for (int i = 0; i < w; ++i)
-        if (d[i] == '\0') d[i] = ' ';   // a variable that still holds zero bytes edits as blanks
+        if (d[i] == '\0') d[i] = ' ';  // a variable that still holds zero bytes edits as blanks
     const int len = used_length(*t, w);
-    cur = std::clamp(cur, 0, w);   // may stand in the blanks after the text, after a typed blank
+    cur = std::clamp(cur, 0, w);  // may stand in the blanks after the text, after a typed blank
     if (printable) {
-        if (d[w - 1] != ' ' || cur >= w) return true;   // no room: the field is full
+        if (d[w - 1] != ' ' || cur >= w) return true;  // no room: the field is full
         std::copy_backward(d + cur, d + w - 1, d + w);
         d[cur++] = char(key);
     } else if (key == key::left) {

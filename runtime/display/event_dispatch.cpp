@@ -124,7 +124,8 @@ int hot_key_prompt_target(const Screen& s, int letter) {
             const screens::Field& f = s.field(n);
             const bool after = f.row > p.row || (f.row == p.row && f.column > p.column);
             if (!after || !takes_focus(s, n)) continue;
-            if (best == 0 || f.row < s.field(best).row || (f.row == s.field(best).row && f.column < s.field(best).column))
+            if (best == 0 || f.row < s.field(best).row ||
+                (f.row == s.field(best).row && f.column < s.field(best).column))
                 best = n;
         }
         if (best != 0) return best;
@@ -143,7 +144,7 @@ void list_key(Screen& s, int n, int code) {
 }
 
 void handle_key(int code) {
-    if (code == key::ctrl_c) code = key::cancel;   // Ctrl-C backs out like Esc, one window at a time
+    if (code == key::ctrl_c) code = key::cancel;  // Ctrl-C backs out like Esc, one window at a time
     Screen* sp = top_screen();
     if (sp == nullptr) {
         finish(0, code, EventKind::key);
@@ -163,8 +164,7 @@ void handle_key(int code) {
         if (const int b = hot_key_button(s, code - key::alt_base)) press(s, b, code);
         else if (const int f = hot_key_prompt_target(s, code - key::alt_base); f != 0 && f != focus)
             move_focus(s, f, code);
-        else
-            finish(focus, code, EventKind::key);
+        else finish(focus, code, EventKind::key);
         return;
     }
     if (is_entry(s, focus) && takes_focus(s, focus)) {
@@ -184,7 +184,8 @@ void handle_key(int code) {
             press(s, focus, code);
             return;
         }
-        if (code == key::left || code == key::right || (is_button(s, focus) && (code == key::up || code == key::down))) {
+        if (code == key::left || code == key::right ||
+            (is_button(s, focus) && (code == key::up || code == key::down))) {
             move_focus(s, spatial_neighbour(s, focus, code), code);
             return;
         }
@@ -205,8 +206,8 @@ void handle_click(const Input& in) {
     if (sp == nullptr) return;
     Screen& s = *sp;
     LastClick& last = e.last_click;
-    const bool second = last.valid && last.row == in.row && last.column == in.column &&
-                        in.time_ms >= last.time && in.time_ms - last.time <= std::uint64_t(double_click_ms);
+    const bool second = last.valid && last.row == in.row && last.column == in.column && in.time_ms >= last.time &&
+                        in.time_ms - last.time <= std::uint64_t(double_click_ms);
     if (second && last.opening != s.opening) {
         last = LastClick{};
         return;
@@ -250,10 +251,10 @@ void handle_wheel(const Input& in) {
 
 void dispatch(const Input& in) {
     switch (in.kind) {
-        case Input::Kind::key: handle_key(in.code); break;
-        case Input::Kind::click: handle_click(in); break;
-        case Input::Kind::wheel: handle_wheel(in); break;
-        case Input::Kind::resize: break;
+    case Input::Kind::key: handle_key(in.code); break;
+    case Input::Kind::click: handle_click(in); break;
+    case Input::Kind::wheel: handle_wheel(in); break;
+    case Input::Kind::resize: break;
     }
 }
 
@@ -310,7 +311,7 @@ void accept_event() {
         }
         present();
         std::optional<Input> in = read_input(-1);
-        if (!in) no_input_possible();   // a backend that can deliver nothing more
+        if (!in) no_input_possible();  // a backend that can deliver nothing more
         dispatch(*in);
     }
 }

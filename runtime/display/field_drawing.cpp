@@ -93,9 +93,12 @@ void lay_window(const Screen& s, Frame& onto) {
 void draw_field(Screen& s, int n, Frame& onto) {
     if (!s.has_field(n)) return;
     switch (s.field(n).kind) {
-        case screens::FieldKind::data: draw_data(s, n, onto); break;
-        case screens::FieldKind::list: clamp_list(s, n); draw_list(s, n, onto); break;
-        case screens::FieldKind::button: draw_button(s, n, onto); break;
+    case screens::FieldKind::data: draw_data(s, n, onto); break;
+    case screens::FieldKind::list:
+        clamp_list(s, n);
+        draw_list(s, n, onto);
+        break;
+    case screens::FieldKind::button: draw_button(s, n, onto); break;
     }
 }
 
@@ -115,8 +118,8 @@ void draw_fields(Screen& s, int first, int last) {
 Cell laid_cell(int row, int column) {
     Screen* s = top_screen();
     if (s == nullptr) return Cell{};
-    const bool inside = row >= s->top && row < s->top + s->model.height && column >= s->left &&
-                        column < s->left + s->model.width;
+    const bool inside =
+        row >= s->top && row < s->top + s->model.height && column >= s->left && column < s->left + s->model.width;
     if (!inside) return s->under.cells[row - 1][column - 1];
     const int n = field_at(*s, row, column);
     if (n != 0) {

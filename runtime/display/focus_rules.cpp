@@ -17,7 +17,7 @@ namespace rt::display {
 namespace {
 
 struct Rect {
-    int top, left, bottom, right;   // window coordinates, inclusive
+    int top, left, bottom, right;  // window coordinates, inclusive
 };
 
 Rect rect_of(const screens::Field& f) {
@@ -66,11 +66,19 @@ int spatial_neighbour(const Screen& s, int from, int key) {
         if (n == from || !takes_focus(s, n)) continue;
         const Rect b = rect_of(s.field(n));
         int along = 0, across = 0;
-        if (key == key::right) { along = b.left - a.right; across = gap(a.top, a.bottom, b.top, b.bottom); }
-        else if (key == key::left) { along = a.left - b.right; across = gap(a.top, a.bottom, b.top, b.bottom); }
-        else if (key == key::down) { along = b.top - a.bottom; across = gap(a.left, a.right, b.left, b.right); }
-        else if (key == key::up) { along = a.top - b.bottom; across = gap(a.left, a.right, b.left, b.right); }
-        else return 0;
+        if (key == key::right) {
+            along = b.left - a.right;
+            across = gap(a.top, a.bottom, b.top, b.bottom);
+        } else if (key == key::left) {
+            along = a.left - b.right;
+            across = gap(a.top, a.bottom, b.top, b.bottom);
+        } else if (key == key::down) {
+            along = b.top - a.bottom;
+            across = gap(a.left, a.right, b.left, b.right);
+        } else if (key == key::up) {
+            along = a.top - b.bottom;
+            across = gap(a.left, a.right, b.left, b.right);
+        } else return 0;
         if (along <= 0) continue;
         const int score = along + 2 * across;
         if (score < best_score) {

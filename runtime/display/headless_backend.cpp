@@ -25,9 +25,9 @@ Input HeadlessBackend::take() {
     in.column = s.column;
     in.code = s.code;
     switch (s.kind) {
-        case Step::Kind::click: in.kind = Input::Kind::click; break;
-        case Step::Kind::wheel: in.kind = Input::Kind::wheel; break;
-        default: in.kind = Input::Kind::key; break;
+    case Step::Kind::click: in.kind = Input::Kind::click; break;
+    case Step::Kind::wheel: in.kind = Input::Kind::wheel; break;
+    default: in.kind = Input::Kind::key; break;
     }
     return in;
 }
@@ -45,15 +45,14 @@ std::optional<Input> HeadlessBackend::read(int timeout_ms) {
         }
     } else {
         // A check is a point where the program waits for good; a timed wait never reaches it.
-        if (next_ == steps_.size() || steps_[next_].kind == Step::Kind::check ||
-            steps_[next_].delay_ms > timeout_ms) {
+        if (next_ == steps_.size() || steps_[next_].kind == Step::Kind::check || steps_[next_].delay_ms > timeout_ms) {
             clock_ += std::uint64_t(timeout_ms);
-            if (next_ < steps_.size() && steps_[next_].kind != Step::Kind::check)
-                steps_[next_].delay_ms -= timeout_ms;
+            if (next_ < steps_.size() && steps_[next_].kind != Step::Kind::check) steps_[next_].delay_ms -= timeout_ms;
             return std::nullopt;
         }
     }
-    if (steps_[next_].kind == Step::Kind::named) end_run("unknown key name in the script: \"" + steps_[next_].name + "\"");
+    if (steps_[next_].kind == Step::Kind::named)
+        end_run("unknown key name in the script: \"" + steps_[next_].name + "\"");
     return take();
 }
 

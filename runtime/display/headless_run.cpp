@@ -18,9 +18,7 @@ Outcome run_with(Script script, bool inside_start, const std::function<int()>& b
     try {
         out.exit_status = body();
     } catch (const display::ScriptEnded&) {
-    } catch (const std::exception& e) {
-        out.failure = std::string("exception: ") + e.what() + "\n";
-    }
+    } catch (const std::exception& e) { out.failure = std::string("exception: ") + e.what() + "\n"; }
     out.script_ran_out = hb->ran_out();
     out.failure += hb->failure();
     if (out.failure.empty() && hb->steps_left() > 0)

@@ -9,17 +9,20 @@ namespace rt::headless {
 
 namespace {
 
-constexpr int double_click_gap_ms = 100;   // well inside the engine's interval
+constexpr int double_click_gap_ms = 100;  // well inside the engine's interval
 constexpr int wheel_notch_gap_ms = 20;
 
 int named_key(std::string_view name) {
     static const std::map<std::string_view, int> names = {
-        {"Tab", key::tab},           {"Shift+Tab", key::back_tab}, {"Enter", key::accept},
-        {"Esc", key::cancel},        {"Space", ' '},               {"Up", key::up},
-        {"Down", key::down},         {"Left", key::left},          {"Right", key::right},
-        {"Home", key::home},         {"End", key::end},            {"PgUp", key::page_up},
-        {"PgDn", key::page_down},    {"Backspace", key::backspace}, {"Insert", key::insert},
-        {"Delete", key::del},        {"Ctrl+C", key::ctrl_c},
+        {"Tab", key::tab},        {"Shift+Tab", key::back_tab},
+        {"Enter", key::accept},   {"Esc", key::cancel},
+        {"Space", ' '},           {"Up", key::up},
+        {"Down", key::down},      {"Left", key::left},
+        {"Right", key::right},    {"Home", key::home},
+        {"End", key::end},        {"PgUp", key::page_up},
+        {"PgDn", key::page_down}, {"Backspace", key::backspace},
+        {"Insert", key::insert},  {"Delete", key::del},
+        {"Ctrl+C", key::ctrl_c},
     };
     if (auto it = names.find(name); it != names.end()) return it->second;
     if (name.size() == 1) return std::uint8_t(name[0]);
@@ -82,9 +85,7 @@ Script& Script::type(std::string_view text) {
     return *this;
 }
 
-Script& Script::click(int row, int column) {
-    return push(step(Step::Kind::click, 0, row, column));
-}
+Script& Script::click(int row, int column) { return push(step(Step::Kind::click, 0, row, column)); }
 
 Script& Script::double_click(int row, int column) {
     click(row, column);

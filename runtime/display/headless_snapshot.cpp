@@ -16,7 +16,8 @@ std::string Snapshot::row_text(int row) const { return text(row, 1, columns); }
 std::string Snapshot::text(int row, int column, int length) const {
     std::string out;
     for (int c = column; c < column + length; ++c)
-        if (on_display(row, c)) cp437::append_utf8(out, cp437::to_unicode(ch[std::size_t(row - 1)][std::size_t(c - 1)]));
+        if (on_display(row, c))
+            cp437::append_utf8(out, cp437::to_unicode(ch[std::size_t(row - 1)][std::size_t(c - 1)]));
     return out;
 }
 

@@ -49,12 +49,15 @@ bool is_edge_key(const Screen& s, int n, int key) {
     const FieldState& st = s.state[std::size_t(n - 1)];
     if (!st.edge_events) return false;
     switch (key) {
-        case key::page_up: case key::page_down: case key::home: case key::end:
-        case key::wheel_up: case key::wheel_down:
-            return true;
-        case key::up: return st.highlight <= 1;
-        case key::down: return st.highlight >= list_count(s, n);
-        default: return false;
+    case key::page_up:
+    case key::page_down:
+    case key::home:
+    case key::end:
+    case key::wheel_up:
+    case key::wheel_down: return true;
+    case key::up: return st.highlight <= 1;
+    case key::down: return st.highlight >= list_count(s, n);
+    default: return false;
     }
 }
 
@@ -66,13 +69,21 @@ bool move_list(Screen& s, int n, int key) {
     const int h = std::max(1, s.field(n).height);
     const int before = st.highlight, top_before = st.top;
     switch (key) {
-        case key::up: case key::wheel_up: st.highlight -= 1; break;
-        case key::down: case key::wheel_down: st.highlight += 1; break;
-        case key::page_up: st.highlight -= h; st.top -= h; break;
-        case key::page_down: st.highlight += h; st.top += h; break;
-        case key::home: st.highlight = 1; break;
-        case key::end: st.highlight = count; break;
-        default: return false;
+    case key::up:
+    case key::wheel_up: st.highlight -= 1; break;
+    case key::down:
+    case key::wheel_down: st.highlight += 1; break;
+    case key::page_up:
+        st.highlight -= h;
+        st.top -= h;
+        break;
+    case key::page_down:
+        st.highlight += h;
+        st.top += h;
+        break;
+    case key::home: st.highlight = 1; break;
+    case key::end: st.highlight = count; break;
+    default: return false;
     }
     st.highlight = std::clamp(st.highlight, 1, count);
     keep_in_view(s, n);

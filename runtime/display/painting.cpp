@@ -19,12 +19,19 @@ namespace {
 // light white on the others.
 bool light_background(std::uint8_t attr) {
     switch (attr >> 4) {
-        case 7: case 10: case 11: case 12: case 13: case 14: case 15: return true;
-        default: return false;
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return true;
+    default: return false;
     }
 }
 
-template <class F> void each_cell(int row, int column, int height, int width, F f) {
+template <class F>
+void each_cell(int row, int column, int height, int width, F f) {
     const int r0 = std::max(row, 1), r1 = std::min(row + height - 1, rows);
     const int c0 = std::max(column, 1), c1 = std::min(column + width - 1, columns);
     for (int r = r0; r <= r1; ++r)

@@ -16,7 +16,7 @@ void place(Screen& s) {
     s.left = std::max(1, (columns - s.model.width) / 2 + 1);
 }
 
-bool covers(const Screen& s, int row, int col) {   // 0-based display cell
+bool covers(const Screen& s, int row, int col) {  // 0-based display cell
     return row >= s.top - 1 && row < s.top - 1 + s.model.height && col >= s.left - 1 &&
            col < s.left - 1 + s.model.width;
 }
@@ -53,8 +53,9 @@ ScreenHandle load_screen(std::span<const std::uint8_t> definition) {
     screens::DecodeError problem;
     std::optional<screens::ScreenModel> model = screens::decode_screen(definition, &problem);
     if (!model || model->height < 1 || model->width < 1 || model->height > rows || model->width > columns) {
-        set_error(err::fatal_file_error, {},
-                  "Invalid screen definition: " + (model ? std::string("window larger than the display") : problem.message));
+        set_error(
+            err::fatal_file_error, {},
+            "Invalid screen definition: " + (model ? std::string("window larger than the display") : problem.message));
         return 0;
     }
     auto s = std::make_unique<Screen>();

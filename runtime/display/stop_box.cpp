@@ -12,7 +12,7 @@
 namespace rt::display {
 namespace {
 
-constexpr std::uint8_t box_colour = 0x4F;   // light white on red: nothing else looks like it
+constexpr std::uint8_t box_colour = 0x4F;  // light white on red: nothing else looks like it
 constexpr int inner_width = columns - 4;
 constexpr int max_lines = rows - 2;
 

@@ -214,7 +214,8 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slot
                 result.code = err::fatal_file_error;
                 return result;
             }
-            bool fits = use_map ? apply(l, *entry, std::uint64_t(at), keys) : apply(l, *entry, std::uint64_t(at), slots);
+            bool fits =
+                use_map ? apply(l, *entry, std::uint64_t(at), keys) : apply(l, *entry, std::uint64_t(at), slots);
             if (!fits) {
                 result.code = misfit;
                 return result;
@@ -371,9 +372,7 @@ std::uint16_t CatalogFile::read(Seek how, std::span<std::uint8_t> record) {
     const std::size_t none = keys_.size();
     std::size_t at = none;
     switch (how) {
-    case Seek::first:
-        at = 0;
-        break;
+    case Seek::first: at = 0; break;
     case Seek::last:
         if (!keys_.empty()) at = keys_.size() - 1;
         break;
@@ -386,9 +385,7 @@ std::uint16_t CatalogFile::read(Seek how, std::span<std::uint8_t> record) {
             if (here > 0) at = here - 1;
         }
         break;
-    case Seek::at_or_after:
-        at = keys_.lower_bound(record_key(header_.layout, record));
-        break;
+    case Seek::at_or_after: at = keys_.lower_bound(record_key(header_.layout, record)); break;
     }
     if (at >= none) return err::no_record;
     if (auto code = read_record(keys_.offset(at), record)) return code;

@@ -85,18 +85,13 @@ std::optional<Entry> decode_entry(const Header& h, std::span<const std::uint8_t>
     auto old_key = bytes.subspan(8, l.key_length);
     auto record = bytes.subspan(8 + l.key_length, l.record_length);
     switch (e.kind) {
-    case Kind::add:
-        e.record.assign(record.begin(), record.end());
-        break;
-    case Kind::remove:
-        e.old_key.assign(old_key.begin(), old_key.end());
-        break;
+    case Kind::add: e.record.assign(record.begin(), record.end()); break;
+    case Kind::remove: e.old_key.assign(old_key.begin(), old_key.end()); break;
     case Kind::replace:
         e.old_key.assign(old_key.begin(), old_key.end());
         e.record.assign(record.begin(), record.end());
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     return e;
 }

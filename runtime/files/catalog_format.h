@@ -44,14 +44,14 @@ inline std::uint32_t entry_size(const Layout& l) { return 12 + l.key_length + l.
 
 struct Entry {
     Kind kind = Kind::add;
-    std::string old_key;                // normalised; empty for add
-    std::vector<std::uint8_t> record;   // empty for remove
+    std::string old_key;               // normalised; empty for add
+    std::vector<std::uint8_t> record;  // empty for remove
 };
 
 std::vector<std::uint8_t> encode_entry(const Header& h, const Entry& e);
 // Empty when the bytes are not a sound entry of this file.
 std::optional<Entry> decode_entry(const Header& h, std::span<const std::uint8_t> bytes);
-std::uint32_t entry_checksum(std::span<const std::uint8_t> bytes);  // the CRC an entry carries
+std::uint32_t entry_checksum(std::span<const std::uint8_t> bytes);          // the CRC an entry carries
 bool entry_is_sound(const Header& h, std::span<const std::uint8_t> bytes);  // decode_entry without the copy
 
 // The key value as the key compares it: ASCII letters in capitals, trailing blanks and

@@ -9,7 +9,7 @@
 
 namespace rt::files {
 
-std::string fcb_file_name(const FileControlBlock& fcb);   // without trailing blanks and zero bytes
+std::string fcb_file_name(const FileControlBlock& fcb);  // without trailing blanks and zero bytes
 std::span<std::uint8_t> fcb_record(const FileControlBlock& fcb);
 
 struct KeyField {

@@ -11,7 +11,8 @@
 
 namespace rt::files {
 
-template <class File> class HandleTable {
+template <class File>
+class HandleTable {
 public:
     explicit HandleTable(std::uint16_t tag) : tag_(tag) {}
 
@@ -39,7 +40,8 @@ public:
         std::memset(fcb.driver_state, 0, sizeof fcb.driver_state);
     }
 
-    template <class Visit> void for_each(Visit visit) {
+    template <class Visit>
+    void for_each(Visit visit) {
         for (auto& slot : slots_) {
             if (slot.file) visit(*slot.file);
         }

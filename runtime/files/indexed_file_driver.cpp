@@ -28,11 +28,11 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
-#include "shared_open.h"
-#include "shutdown_commit.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/text.h"
+#include "shared_open.h"
+#include "shutdown_commit.h"
 
 namespace rt {
 
@@ -122,12 +122,9 @@ void commit_catalogs() {
 
 DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
     switch (function) {
-    case fn::open:
-        return open(fcb, extra.number);
-    case fn::create:
-        return create(fcb);
-    case fn::file_name:
-        return {0, files::fcb_file_name(fcb)};
+    case fn::open: return open(fcb, extra.number);
+    case fn::create: return create(fcb);
+    case fn::file_name: return {0, files::fcb_file_name(fcb)};
     case fn::close: {
         CatalogFile* file = table().find(fcb);
         if (!file) return fail(err::not_open, fcb), DriverResult{};
@@ -180,19 +177,12 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
             fail(err::none, fcb);
         }
         return {};
-    case fn::key_first:
-        return read_along_key(fcb, CatalogFile::Seek::first);
-    case fn::key_last:
-        return read_along_key(fcb, CatalogFile::Seek::last);
-    case fn::key_next:
-        return read_along_key(fcb, CatalogFile::Seek::next);
-    case fn::key_previous:
-        return read_along_key(fcb, CatalogFile::Seek::previous);
-    case fn::key_seek:
-        return read_along_key(fcb, CatalogFile::Seek::at_or_after);
-    default:
-        fail(err::invalid_function, fcb);
-        return {};
+    case fn::key_first: return read_along_key(fcb, CatalogFile::Seek::first);
+    case fn::key_last: return read_along_key(fcb, CatalogFile::Seek::last);
+    case fn::key_next: return read_along_key(fcb, CatalogFile::Seek::next);
+    case fn::key_previous: return read_along_key(fcb, CatalogFile::Seek::previous);
+    case fn::key_seek: return read_along_key(fcb, CatalogFile::Seek::at_or_after);
+    default: fail(err::invalid_function, fcb); return {};
     }
 }
 

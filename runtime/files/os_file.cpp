@@ -28,8 +28,14 @@ std::uint16_t code_for_errno(int error) {
     switch (error) {
     case 0: return err::none;
     case ENOENT: return err::file_not_found;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return err::access_denied;
-    case ENOSPC: case EDQUOT: case EFBIG: return err::disk_full;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return err::access_denied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return err::disk_full;
     case EEXIST: return err::file_exists;
     case EAGAIN: return err::file_in_use;
     case ENAMETOOLONG: return err::invalid_name;

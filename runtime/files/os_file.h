@@ -22,7 +22,11 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    int release() { int fd = fd_; fd_ = -1; return fd; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void reset();
 
 private:
@@ -36,7 +40,7 @@ std::uint16_t code_for_errno(int error);
 std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got);
 std::uint16_t write_at(int fd, std::span<const std::uint8_t> data, off_t offset);
 std::uint16_t sync_data(int fd);
-std::uint16_t sync_directory();   // the current directory, after a create, rename or unlink
+std::uint16_t sync_directory();  // the current directory, after a create, rename or unlink
 std::uint16_t file_size(int fd, off_t& size);
 std::uint16_t read_whole(int fd, std::string& out);
 

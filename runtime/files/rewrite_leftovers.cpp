@@ -45,7 +45,8 @@ void remove_abandoned_rewrites(const std::string& name) {
     for (const std::string& temp : found) {
         Fd fd(::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         if (!fd.valid()) continue;
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
         if (held.st_mtime > now - settle_seconds) continue;
         if (held_by_others(fd.get())) continue;

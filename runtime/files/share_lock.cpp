@@ -57,7 +57,8 @@ std::optional<ShareMode> decode_open_mode(std::uint32_t mode) {
     default: return std::nullopt;
     }
     switch ((mode >> 4) & 0x7) {
-    case 0: case 4: break;
+    case 0:
+    case 4: break;
     case 1: m.deny_read = m.deny_write = true; break;
     case 2: m.deny_write = true; break;
     case 3: m.deny_read = true; break;
@@ -80,8 +81,7 @@ std::uint16_t acquire_share(int fd, const ShareMode& mode) {
         }
         bool conflict = (mode.read && others_hold(fd, denying_read)) ||
                         (mode.write && others_hold(fd, denying_write)) ||
-                        (mode.deny_read && others_hold(fd, reading)) ||
-                        (mode.deny_write && others_hold(fd, writing));
+                        (mode.deny_read && others_hold(fd, reading)) || (mode.deny_write && others_hold(fd, writing));
         if (!conflict) return err::none;
         release_share(fd);
         if (attempt + 1 < attempts) pause_briefly();

@@ -20,7 +20,8 @@ std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd
             fd.reset();
             return code;
         }
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd.get(), &held) != 0) {
             const int error = errno;
             fd.reset();

@@ -1,5 +1,5 @@
-#include "shutdown_commit.h"
 #include "runtime/program.h"
+#include "shutdown_commit.h"
 
 namespace rt::files {
 

@@ -11,12 +11,12 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
-#include "shared_open.h"
-#include "shutdown_commit.h"
 #include "os_file.h"
+#include "rewrite_leftovers.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
-#include "rewrite_leftovers.h"
+#include "shared_open.h"
+#include "shutdown_commit.h"
 #include "text_file.h"
 
 namespace rt {
@@ -91,7 +91,8 @@ DriverResult remove_file(FileControlBlock& fcb) {
 DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
     files::commit_text_files();
     std::string source = files::fcb_file_name(fcb);
-    std::string target = files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
+    std::string target =
+        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
     if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
     if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
     std::string existing_source = files::find_existing(source);
@@ -135,19 +136,12 @@ void commit_text_files() {
 
 DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
     switch (function) {
-    case fn::open:
-        return open(fcb, extra.number);
-    case fn::create:
-        return create(fcb);
-    case fn::rebuild_keys:
-        files::report(err::none, {});
-        return {};
-    case fn::file_name:
-        return {0, files::fcb_file_name(fcb)};
-    case fn::remove_file:
-        return remove_file(fcb);
-    case fn::copy_file:
-        return copy_file(fcb, extra.name);
+    case fn::open: return open(fcb, extra.number);
+    case fn::create: return create(fcb);
+    case fn::rebuild_keys: files::report(err::none, {}); return {};
+    case fn::file_name: return {0, files::fcb_file_name(fcb)};
+    case fn::remove_file: return remove_file(fcb);
+    case fn::copy_file: return copy_file(fcb, extra.name);
     case fn::close: {
         TextFile* file = open_file_of(fcb);
         if (!file) return {};
@@ -157,33 +151,22 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
         files::report(code, name);
         return {};
     }
-    default:
-        break;
+    default: break;
     }
     TextFile* file = open_file_of(fcb);
     if (!file) return {};
     std::string name = files::fcb_file_name(fcb);
     switch (function) {
-    case fn::start_reading:
-        files::report(file->start_reading(fcb.record_length.get()), name);
-        return {};
+    case fn::start_reading: files::report(file->start_reading(fcb.record_length.get()), name); return {};
     case fn::end_of_file: {
         bool end = true;
         files::report(file->at_end(fcb.record_length.get(), end), name);
         return {end ? 1u : 0u, {}};
     }
-    case fn::read_next:
-        files::report(file->read_next(files::fcb_record(fcb)), name);
-        return {};
-    case fn::add_record:
-        files::report(file->append(files::fcb_record(fcb)), name);
-        return {};
-    case fn::empty_file:
-        files::report(file->empty(), name);
-        return {};
-    default:
-        files::report(err::invalid_function, name);
-        return {};
+    case fn::read_next: files::report(file->read_next(files::fcb_record(fcb)), name); return {};
+    case fn::add_record: files::report(file->append(files::fcb_record(fcb)), name); return {};
+    case fn::empty_file: files::report(file->empty(), name); return {};
+    default: files::report(err::invalid_function, name); return {};
     }
 }
 

@@ -25,13 +25,13 @@ public:
     // or nothing when the driver has none.
     std::optional<Record> current();
 
-    std::vector<Record> first_records(std::size_t n);               // in key order
-    std::vector<Record> last_records(std::size_t n);                // in key order
-    std::vector<Record> after(const Record& r, std::size_t n);      // in key order
-    std::vector<Record> before(const Record& r, std::size_t n);     // nearest first
+    std::vector<Record> first_records(std::size_t n);            // in key order
+    std::vector<Record> last_records(std::size_t n);             // in key order
+    std::vector<Record> after(const Record& r, std::size_t n);   // in key order
+    std::vector<Record> before(const Record& r, std::size_t n);  // nearest first
 
-    void put(const Record& r);   // into the record buffer
-    Record take() const;         // the record buffer
+    void put(const Record& r);  // into the record buffer
+    Record take() const;        // the record buffer
 
 private:
     bool read(std::uint8_t function);

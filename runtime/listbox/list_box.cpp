@@ -43,15 +43,15 @@ constexpr int list_field = 1;
 constexpr std::size_t default_height = 15;
 
 struct ListBox {
-    bool started = false;          // a first page has been read
-    bool in_step = false;          // false: the page must be brought in step with the file
-    bool reported_empty = false;   // result 3 has been given for the present emptiness
-    Page page;                     // what the list should show
-    std::vector<Record> shown;     // the records whose lines are in the queue
-    bool presenting = false;       // handing the page's records out one by one
-    std::size_t next_line = 0;     // the next record to hand out
-    bool line_outstanding = false; // the program is formatting the line of next_line
-    Record left_on;                // the highlighted record when the last event went out; empty for none
+    bool started = false;           // a first page has been read
+    bool in_step = false;           // false: the page must be brought in step with the file
+    bool reported_empty = false;    // result 3 has been given for the present emptiness
+    Page page;                      // what the list should show
+    std::vector<Record> shown;      // the records whose lines are in the queue
+    bool presenting = false;        // handing the page's records out one by one
+    std::size_t next_line = 0;      // the next record to hand out
+    bool line_outstanding = false;  // the program is formatting the line of next_line
+    Record left_on;                 // the highlighted record when the last event went out; empty for none
 };
 
 ListBox& box() {
@@ -93,11 +93,16 @@ void start_presenting(ListBox& b, QueueControlBlock& queue) {
 
 bool is_move_inside_page(int code) {
     switch (code) {
-    case key::up: case key::down: case key::page_up: case key::page_down:
-    case key::home: case key::end: case key::wheel_up: case key::wheel_down: case key::click:
-        return true;
-    default:
-        return false;
+    case key::up:
+    case key::down:
+    case key::page_up:
+    case key::page_down:
+    case key::home:
+    case key::end:
+    case key::wheel_up:
+    case key::wheel_down:
+    case key::click: return true;
+    default: return false;
     }
 }
 
@@ -116,8 +121,8 @@ void list_start(int, int, int, int, int, int, int) { box() = ListBox{}; }
 
 void list_end() { box() = ListBox{}; }
 
-int list_step(DriverEntry driver, FileControlBlock& fcb, QueueControlBlock& queue, Address key,
-              FileControlBlock&, DriverEntry) {
+int list_step(DriverEntry driver, FileControlBlock& fcb, QueueControlBlock& queue, Address key, FileControlBlock&,
+              DriverEntry) {
     ListBox& b = box();
     KeyReader reader(driver, fcb, key);
     const std::size_t height = page_height();

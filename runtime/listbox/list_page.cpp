@@ -95,8 +95,7 @@ Page navigate(KeyReader& reader, const Page& page, int key, std::size_t height) 
         else p = navigate(reader, page, down ? rt::key::down : rt::key::up, height);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     p.highlight = std::min(p.highlight, last_line(p));
     return p;

@@ -11,7 +11,7 @@ namespace rt::listbox {
 
 struct Page {
     std::vector<Record> records;
-    std::size_t highlight = 0;   // index into records; 0 while empty
+    std::size_t highlight = 0;  // index into records; 0 while empty
 };
 
 // The page that shows the anchor on the given line when the file allows it (fewer

@@ -50,28 +50,65 @@ constexpr int poll_ms = 100;
 
 const cchar_t* line_glyph(std::uint8_t c) {
     switch (c) {
-        case 0xB3: case 0xBA: return WACS_VLINE;
-        case 0xC4: case 0xCD: return WACS_HLINE;
-        case 0xDA: case 0xC9: case 0xD5: case 0xD6: return WACS_ULCORNER;
-        case 0xBF: case 0xBB: case 0xB7: case 0xB8: return WACS_URCORNER;
-        case 0xC0: case 0xC8: case 0xD3: case 0xD4: return WACS_LLCORNER;
-        case 0xD9: case 0xBC: case 0xBD: case 0xBE: return WACS_LRCORNER;
-        case 0xC3: case 0xCC: case 0xC6: case 0xC7: return WACS_LTEE;
-        case 0xB4: case 0xB9: case 0xB5: case 0xB6: return WACS_RTEE;
-        case 0xC2: case 0xCB: case 0xD1: case 0xD2: return WACS_TTEE;
-        case 0xC1: case 0xCA: case 0xCF: case 0xD0: return WACS_BTEE;
-        case 0xC5: case 0xCE: case 0xD7: case 0xD8: return WACS_PLUS;
-        case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return WACS_BLOCK;
-        case 0xB0: return WACS_BOARD;
-        case 0xB1: case 0xB2: return WACS_CKBOARD;
-        case 0xFE: case 0xF9: case 0xFA: case 0x07: return WACS_BULLET;
-        case 0xF8: return WACS_DEGREE;
-        case 0xF1: return WACS_PLMINUS;
-        case 0x18: return WACS_UARROW;
-        case 0x19: return WACS_DARROW;
-        case 0x1A: return WACS_RARROW;
-        case 0x1B: return WACS_LARROW;
-        default: return nullptr;
+    case 0xB3:
+    case 0xBA: return WACS_VLINE;
+    case 0xC4:
+    case 0xCD: return WACS_HLINE;
+    case 0xDA:
+    case 0xC9:
+    case 0xD5:
+    case 0xD6: return WACS_ULCORNER;
+    case 0xBF:
+    case 0xBB:
+    case 0xB7:
+    case 0xB8: return WACS_URCORNER;
+    case 0xC0:
+    case 0xC8:
+    case 0xD3:
+    case 0xD4: return WACS_LLCORNER;
+    case 0xD9:
+    case 0xBC:
+    case 0xBD:
+    case 0xBE: return WACS_LRCORNER;
+    case 0xC3:
+    case 0xCC:
+    case 0xC6:
+    case 0xC7: return WACS_LTEE;
+    case 0xB4:
+    case 0xB9:
+    case 0xB5:
+    case 0xB6: return WACS_RTEE;
+    case 0xC2:
+    case 0xCB:
+    case 0xD1:
+    case 0xD2: return WACS_TTEE;
+    case 0xC1:
+    case 0xCA:
+    case 0xCF:
+    case 0xD0: return WACS_BTEE;
+    case 0xC5:
+    case 0xCE:
+    case 0xD7:
+    case 0xD8: return WACS_PLUS;
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF: return WACS_BLOCK;
+    case 0xB0: return WACS_BOARD;
+    case 0xB1:
+    case 0xB2: return WACS_CKBOARD;
+    case 0xFE:
+    case 0xF9:
+    case 0xFA:
+    case 0x07: return WACS_BULLET;
+    case 0xF8: return WACS_DEGREE;
+    case 0xF1: return WACS_PLMINUS;
+    case 0x18: return WACS_UARROW;
+    case 0x19: return WACS_DARROW;
+    case 0x1A: return WACS_RARROW;
+    case 0x1B: return WACS_LARROW;
+    default: return nullptr;
     }
 }
 
@@ -221,7 +258,7 @@ private:
         mvaddnstr(0, 0, line.c_str(), COLS * std::max(1, LINES));
         curs_set(0);
         refresh();
-        shown_ = false;   // everything is drawn again once the display fits
+        shown_ = false;  // everything is drawn again once the display fits
     }
 
     void poll() {
@@ -250,7 +287,7 @@ private:
             }
             if (more == KEY_CODE_YES) {
                 key(key::cancel);
-                function_key(int(next));   // a resize or mouse report right after Esc is not lost
+                function_key(int(next));  // a resize or mouse report right after Esc is not lost
                 return;
             }
             key(key::cancel);
@@ -271,7 +308,7 @@ private:
     }
 
     void key(int code) {
-        if (LINES < display::rows || COLS < display::columns) return;   // nothing to type into while hidden
+        if (LINES < display::rows || COLS < display::columns) return;  // nothing to type into while hidden
         Input in;
         in.kind = Input::Kind::key;
         in.code = code;
@@ -283,7 +320,7 @@ private:
         std::vector<MEVENT> events;
         MEVENT ev;
         while (getmouse(&ev) == OK) events.push_back(ev);
-        if (LINES < display::rows || COLS < display::columns) return;   // the display is hidden
+        if (LINES < display::rows || COLS < display::columns) return;  // the display is hidden
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
             const auto cell = mouse_cell(it->y, it->x, top_, left_);
             if (!cell) continue;
@@ -309,7 +346,7 @@ private:
     SCREEN* screen_ = nullptr;
     bool active_ = false;
     bool utf8_ = false;
-    bool shown_ = false;       // the terminal shows shadow_
+    bool shown_ = false;  // the terminal shows shadow_
     int top_ = 0, left_ = 0;
     Frame shadow_, last_;
     std::map<int, int> pairs_;

@@ -18,7 +18,7 @@ volatile std::sig_atomic_t installed = 0;
 extern "C" void give_back_terminal(int sig) {
     if (installed) {
         installed = 0;
-        endwin();   // writes the terminal's reset sequences and restores its modes
+        endwin();  // writes the terminal's reset sequences and restores its modes
     }
     std::signal(sig, SIG_DFL);
     std::raise(sig);

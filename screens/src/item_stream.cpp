@@ -15,31 +15,31 @@ std::string hex2(unsigned v) {
 
 const char* item_name(ItemKind k) {
     switch (k) {
-        case ItemKind::window: return "window";
-        case ItemKind::row: return "row";
-        case ItemKind::column: return "column";
-        case ItemKind::text: return "text";
-        case ItemKind::paint: return "paint";
-        case ItemKind::repeat: return "repeat";
-        case ItemKind::end: return "end";
-        case ItemKind::prompt: return "prompt";
-        case ItemKind::data_field: return "data field";
-        case ItemKind::list: return "list";
-        case ItemKind::button: return "button";
+    case ItemKind::window: return "window";
+    case ItemKind::row: return "row";
+    case ItemKind::column: return "column";
+    case ItemKind::text: return "text";
+    case ItemKind::paint: return "paint";
+    case ItemKind::repeat: return "repeat";
+    case ItemKind::end: return "end";
+    case ItemKind::prompt: return "prompt";
+    case ItemKind::data_field: return "data field";
+    case ItemKind::list: return "list";
+    case ItemKind::button: return "button";
     }
     return "item";
 }
 
 std::size_t colour_slots(ItemKind k) {
     switch (k) {
-        case ItemKind::window:
-        case ItemKind::text:
-        case ItemKind::paint: return 1;
-        case ItemKind::data_field:
-        case ItemKind::list: return 3;
-        case ItemKind::prompt:
-        case ItemKind::button: return 5;
-        default: return 0;
+    case ItemKind::window:
+    case ItemKind::text:
+    case ItemKind::paint: return 1;
+    case ItemKind::data_field:
+    case ItemKind::list: return 3;
+    case ItemKind::prompt:
+    case ItemKind::button: return 5;
+    default: return 0;
     }
 }
 
@@ -65,11 +65,13 @@ public:
         if (!closed_) {
             at_ = end_ - 1;
             if (!open_groups_.empty())
-                return fail(std::to_string(open_groups_.size()) + " repeat group(s) still open where the item stream ends (unbalanced repeat groups)");
+                return fail(std::to_string(open_groups_.size()) +
+                            " repeat group(s) still open where the item stream ends (unbalanced repeat groups)");
             if (expect_ != 0) return fail(expect_message());
             if (!out_.items.empty() && out_.items.back().kind == ItemKind::end && out_.items.back().offset == end_ - 1)
-                return fail("unbalanced repeat groups: this end code closes a repeat group, which leaves the item "
-                            "stream without an end code of its own");
+                return fail(
+                    "unbalanced repeat groups: this end code closes a repeat group, which leaves the item "
+                    "stream without an end code of its own");
             return fail("the item stream ends without its end code");
         }
         for (const ParsedItem& item : out_.items) {
@@ -90,118 +92,119 @@ public:
 private:
     bool step(std::uint8_t c) {
         switch (c) {
-            case code::end: return end_code();
-            case code::window:
-                if (!out_.items.empty()) return fail_b("a second window item");
-                if (!operands(2)) return false;
-                return add_owner(ItemKind::window, u8(1), u8(2));
-            case code::row:
-            case code::column: {
-                if (!operands(1)) return false;
-                ParsedItem item;
-                item.kind = c == code::row ? ItemKind::row : ItemKind::column;
-                item.offset = at_;
-                item.a = u8(1);
-                out_.items.push_back(item);
-                return advance(1);
+        case code::end: return end_code();
+        case code::window:
+            if (!out_.items.empty()) return fail_b("a second window item");
+            if (!operands(2)) return false;
+            return add_owner(ItemKind::window, u8(1), u8(2));
+        case code::row:
+        case code::column: {
+            if (!operands(1)) return false;
+            ParsedItem item;
+            item.kind = c == code::row ? ItemKind::row : ItemKind::column;
+            item.offset = at_;
+            item.a = u8(1);
+            out_.items.push_back(item);
+            return advance(1);
+        }
+        case code::text: {
+            if (!operands(5) || !string_placeholder(2)) return false;
+            if (!add_owner(ItemKind::text, u8(1), 0)) return false;
+            owner().string_index = out_.string_placeholders++;
+            return true;
+        }
+        case code::paint:
+            if (!operands(2)) return false;
+            return add_owner(ItemKind::paint, u8(1), u8(2));
+        case code::repeat: {
+            if (!operands(2)) return false;
+            if (open_groups_.size() >= max_repeat_nesting)
+                return fail_b("repeat groups nested deeper than " + std::to_string(max_repeat_nesting));
+            ParsedItem item;
+            item.kind = ItemKind::repeat;
+            item.offset = at_;
+            item.a = u8(1);
+            item.b = u8(2);
+            open_groups_.push_back(out_.items.size());
+            out_.items.push_back(item);
+            owner_.reset();
+            return advance(2);
+        }
+        case code::prompt: {
+            if (!operands(6) || !string_placeholder(1)) return false;
+            if (!add_owner(ItemKind::prompt, 0, 0)) return false;
+            owner().string_index = out_.string_placeholders++;
+            owner().length = u16(5);
+            return true;
+        }
+        case code::data_field: {
+            if (!operands(6) || !string_placeholder(3)) return false;
+            if (!add_owner(ItemKind::data_field, 0, 0)) return false;
+            owner().flags = u16(1);
+            owner().string_index = out_.string_placeholders++;
+            expect_ = code::variable;
+            return true;
+        }
+        case code::variable: {
+            if (expect_ != code::variable) return fail_b("a variable item that does not follow a data field");
+            if (!operands(12) || !variable_placeholder(9)) return false;
+            if (u8(1) != code::text_type)
+                return fail_b("variable type " + hex2(u8(1)) + " is not a text of fixed length");
+            if (u8(4) != 0) return fail_b("the variable's type encoding must end in a zero byte");
+            if (u16(2) == 0) return fail_b("a variable of size 0");
+            owner().variable_size = u16(2);
+            owner().variable_index = out_.variable_placeholders++;
+            expect_ = 0;
+            return advance(12);
+        }
+        case code::list: {
+            if (!operands(4)) return false;
+            if (!add_owner(ItemKind::list, u8(3), u8(4))) return false;
+            owner().flags = u16(1);
+            expect_ = code::text_start;
+            return true;
+        }
+        case code::text_start:
+            if (expect_ != code::text_start) return fail_b("a text-start item that does not follow a list");
+            if (!operands(2)) return false;
+            owner().text_start = u16(1);
+            expect_ = code::queue;
+            return advance(2);
+        case code::queue:
+            if (expect_ != code::queue) return fail_b("a queue item that does not follow a list's text start");
+            if (!operands(4) || !variable_placeholder(1)) return false;
+            owner().variable_index = out_.variable_placeholders++;
+            expect_ = 0;
+            return advance(4);
+        case code::button: {
+            if (!operands(8) || !string_placeholder(3)) return false;
+            if (!add_owner(ItemKind::button, 0, 0)) return false;
+            owner().flags = u16(1);
+            owner().string_index = out_.string_placeholders++;
+            owner().length = u16(7);
+            return true;
+        }
+        case code::key:
+            if (!operands(2)) return false;
+            if (!owner_ || owner().kind != ItemKind::button) return fail_b("a key item that does not follow a button");
+            if (owner().key_code) return fail_b("a second key item for one button");
+            owner().key_code = u16(1);
+            return advance(2);
+        case code::colour:
+            if (!operands(1)) return false;
+            if (!owner_) return fail_b("a colour item that belongs to no item");
+            if (owner().colours.size() >= colour_slots(owner().kind))
+                return fail_b(std::string("more colour items than the ") + item_name(owner().kind) + " at byte " +
+                              std::to_string(owner().offset) + " has slots");
+            owner().colours.push_back(u8(1));
+            return advance(1);
+        default:
+            if (code::is_option(c)) {
+                if (!owner_) return fail_b("an option that belongs to no item");
+                owner().options.push_back(c);
+                return advance(0);
             }
-            case code::text: {
-                if (!operands(5) || !string_placeholder(2)) return false;
-                if (!add_owner(ItemKind::text, u8(1), 0)) return false;
-                owner().string_index = out_.string_placeholders++;
-                return true;
-            }
-            case code::paint:
-                if (!operands(2)) return false;
-                return add_owner(ItemKind::paint, u8(1), u8(2));
-            case code::repeat: {
-                if (!operands(2)) return false;
-                if (open_groups_.size() >= max_repeat_nesting)
-                    return fail_b("repeat groups nested deeper than " + std::to_string(max_repeat_nesting));
-                ParsedItem item;
-                item.kind = ItemKind::repeat;
-                item.offset = at_;
-                item.a = u8(1);
-                item.b = u8(2);
-                open_groups_.push_back(out_.items.size());
-                out_.items.push_back(item);
-                owner_.reset();
-                return advance(2);
-            }
-            case code::prompt: {
-                if (!operands(6) || !string_placeholder(1)) return false;
-                if (!add_owner(ItemKind::prompt, 0, 0)) return false;
-                owner().string_index = out_.string_placeholders++;
-                owner().length = u16(5);
-                return true;
-            }
-            case code::data_field: {
-                if (!operands(6) || !string_placeholder(3)) return false;
-                if (!add_owner(ItemKind::data_field, 0, 0)) return false;
-                owner().flags = u16(1);
-                owner().string_index = out_.string_placeholders++;
-                expect_ = code::variable;
-                return true;
-            }
-            case code::variable: {
-                if (expect_ != code::variable) return fail_b("a variable item that does not follow a data field");
-                if (!operands(12) || !variable_placeholder(9)) return false;
-                if (u8(1) != code::text_type) return fail_b("variable type " + hex2(u8(1)) + " is not a text of fixed length");
-                if (u8(4) != 0) return fail_b("the variable's type encoding must end in a zero byte");
-                if (u16(2) == 0) return fail_b("a variable of size 0");
-                owner().variable_size = u16(2);
-                owner().variable_index = out_.variable_placeholders++;
-                expect_ = 0;
-                return advance(12);
-            }
-            case code::list: {
-                if (!operands(4)) return false;
-                if (!add_owner(ItemKind::list, u8(3), u8(4))) return false;
-                owner().flags = u16(1);
-                expect_ = code::text_start;
-                return true;
-            }
-            case code::text_start:
-                if (expect_ != code::text_start) return fail_b("a text-start item that does not follow a list");
-                if (!operands(2)) return false;
-                owner().text_start = u16(1);
-                expect_ = code::queue;
-                return advance(2);
-            case code::queue:
-                if (expect_ != code::queue) return fail_b("a queue item that does not follow a list's text start");
-                if (!operands(4) || !variable_placeholder(1)) return false;
-                owner().variable_index = out_.variable_placeholders++;
-                expect_ = 0;
-                return advance(4);
-            case code::button: {
-                if (!operands(8) || !string_placeholder(3)) return false;
-                if (!add_owner(ItemKind::button, 0, 0)) return false;
-                owner().flags = u16(1);
-                owner().string_index = out_.string_placeholders++;
-                owner().length = u16(7);
-                return true;
-            }
-            case code::key:
-                if (!operands(2)) return false;
-                if (!owner_ || owner().kind != ItemKind::button) return fail_b("a key item that does not follow a button");
-                if (owner().key_code) return fail_b("a second key item for one button");
-                owner().key_code = u16(1);
-                return advance(2);
-            case code::colour:
-                if (!operands(1)) return false;
-                if (!owner_) return fail_b("a colour item that belongs to no item");
-                if (owner().colours.size() >= colour_slots(owner().kind))
-                    return fail_b(std::string("more colour items than the ") + item_name(owner().kind) + " at byte " +
-                                  std::to_string(owner().offset) + " has slots");
-                owner().colours.push_back(u8(1));
-                return advance(1);
-            default:
-                if (code::is_option(c)) {
-                    if (!owner_) return fail_b("an option that belongs to no item");
-                    owner().options.push_back(c);
-                    return advance(0);
-                }
-                return fail_b("unknown item code " + hex2(c));
+            return fail_b("unknown item code " + hex2(c));
         }
     }
 
@@ -266,15 +269,13 @@ private:
     bool variable_placeholder(std::size_t off) { return placeholder(off, code::variable_placeholder, "variable"); }
 
     int u8(std::size_t off) const { return rec_[at_ + off]; }
-    std::uint16_t u16(std::size_t off) const {
-        return std::uint16_t(rec_[at_ + off] | rec_[at_ + off + 1] << 8);
-    }
+    std::uint16_t u16(std::size_t off) const { return std::uint16_t(rec_[at_ + off] | rec_[at_ + off + 1] << 8); }
 
     std::string expect_message() const {
         switch (expect_) {
-            case code::variable: return "a data field must be followed by its variable item";
-            case code::text_start: return "a list must be followed by its text-start item";
-            default: return "a list's text-start item must be followed by its queue item";
+        case code::variable: return "a data field must be followed by its variable item";
+        case code::text_start: return "a list must be followed by its text-start item";
+        default: return "a list's text-start item must be followed by its queue item";
         }
     }
 
@@ -293,9 +294,9 @@ private:
     std::size_t pos_ = 4;
     std::size_t at_ = 4;
     std::size_t operand_count_ = 0;
-    std::uint8_t expect_ = 0;            // code of the dependant that must come next, 0 = none
+    std::uint8_t expect_ = 0;  // code of the dependant that must come next, 0 = none
     bool closed_ = false;
-    std::optional<std::size_t> owner_;   // item that colours, options and keys attach to
+    std::optional<std::size_t> owner_;  // item that colours, options and keys attach to
     std::vector<std::size_t> open_groups_;
     ParsedStream out_;
 };

@@ -15,12 +15,12 @@ enum class ItemKind : std::uint8_t { window, row, column, text, paint, repeat, e
 
 struct ParsedItem {
     ItemKind kind = ItemKind::end;
-    std::size_t offset = 0;             // byte of its code within the record
-    int a = 0, b = 0;                   // window/paint/list: height, width; row/column: value;
-                                        // text: length; repeat: count, row step
+    std::size_t offset = 0;  // byte of its code within the record
+    int a = 0, b = 0;        // window/paint/list: height, width; row/column: value;
+                             // text: length; repeat: count, row step
     std::uint16_t flags = 0;
-    std::uint16_t length = 0;           // prompt and button length word
-    int string_index = -1;              // pool entry of its text or picture
+    std::uint16_t length = 0;  // prompt and button length word
+    int string_index = -1;     // pool entry of its text or picture
     std::vector<std::uint8_t> colours;
     std::vector<std::uint8_t> options;
     // data field: its variable item
@@ -36,7 +36,7 @@ struct ParsedItem {
 };
 
 struct ParsedStream {
-    std::vector<ParsedItem> items;      // items[0] is the window; the closing end code is not kept
+    std::vector<ParsedItem> items;  // items[0] is the window; the closing end code is not kept
     int string_placeholders = 0;
     int variable_placeholders = 0;
 };

@@ -43,42 +43,42 @@ int picture_width(const std::string& picture) {
 
 class Layer {
 public:
-    Layer(const ParsedStream& stream, const std::vector<std::string>& pool, ScreenModel& model,
-          std::string* error)
+    Layer(const ParsedStream& stream, const std::vector<std::string>& pool, ScreenModel& model, std::string* error)
         : items_(stream.items), pool_(pool), model_(model), error_(error) {}
 
     bool lay(std::size_t first, std::size_t last, int row_offset) {
         for (std::size_t i = first; i < last; ++i) {
             const ParsedItem& item = items_[i];
             switch (item.kind) {
-                case ItemKind::window:
-                case ItemKind::end: break;
-                case ItemKind::row: row_ = item.a + row_offset; break;
-                case ItemKind::column: column_ = item.a; break;
-                case ItemKind::repeat:
-                    for (int r = 0; r < item.a; ++r) {
-                        // Nested counts multiply; a record that would lay more than any
-                        // window can hold is refused rather than walked for ever.
-                        laid_ += item.group_end - i;
-                        if (laid_ > max_laid_items) return fail(item, "groups lay more than " + std::to_string(max_laid_items) + " items");
-                        if (!lay(i + 1, item.group_end, row_offset + r * item.b)) return false;
-                    }
-                    i = item.group_end;
-                    break;
-                case ItemKind::text:
-                    if (!text(item)) return false;
-                    break;
-                case ItemKind::paint:
-                    if (!paint(item)) return false;
-                    break;
-                case ItemKind::prompt:
-                    if (!prompt(item)) return false;
-                    break;
-                case ItemKind::data_field:
-                case ItemKind::list:
-                case ItemKind::button:
-                    if (!field(item)) return false;
-                    break;
+            case ItemKind::window:
+            case ItemKind::end: break;
+            case ItemKind::row: row_ = item.a + row_offset; break;
+            case ItemKind::column: column_ = item.a; break;
+            case ItemKind::repeat:
+                for (int r = 0; r < item.a; ++r) {
+                    // Nested counts multiply; a record that would lay more than any
+                    // window can hold is refused rather than walked for ever.
+                    laid_ += item.group_end - i;
+                    if (laid_ > max_laid_items)
+                        return fail(item, "groups lay more than " + std::to_string(max_laid_items) + " items");
+                    if (!lay(i + 1, item.group_end, row_offset + r * item.b)) return false;
+                }
+                i = item.group_end;
+                break;
+            case ItemKind::text:
+                if (!text(item)) return false;
+                break;
+            case ItemKind::paint:
+                if (!paint(item)) return false;
+                break;
+            case ItemKind::prompt:
+                if (!prompt(item)) return false;
+                break;
+            case ItemKind::data_field:
+            case ItemKind::list:
+            case ItemKind::button:
+                if (!field(item)) return false;
+                break;
             }
         }
         return true;
@@ -174,8 +174,8 @@ private:
     }
 
     bool fail(const ParsedItem& item, const std::string& what) {
-        static constexpr const char* names[] = {"window", "row", "column", "text", "paint", "repeat",
-                                                "end", "prompt", "data field", "list", "button"};
+        static constexpr const char* names[] = {"window", "row",    "column",     "text", "paint", "repeat",
+                                                "end",    "prompt", "data field", "list", "button"};
         if (error_) *error_ = "byte " + std::to_string(item.offset) + ": " + names[int(item.kind)] + " " + what;
         return false;
     }
@@ -184,8 +184,8 @@ private:
     const std::vector<std::string>& pool_;
     ScreenModel& model_;
     std::string* error_;
-    int row_ = 0, column_ = 0;   // 0 until a row or column item sets them
-    std::size_t laid_ = 0;       // items visited inside repeat groups
+    int row_ = 0, column_ = 0;  // 0 until a row or column item sets them
+    std::size_t laid_ = 0;      // items visited inside repeat groups
 };
 
 }  // namespace

@@ -25,8 +25,8 @@ std::optional<std::vector<std::string>> decode_string_pool(std::span<const std::
         s.reserve(n);
         while (s.size() < n) {
             if (pos >= record.size())
-                return fail(start, entry + " decodes to " + std::to_string(s.size()) + " characters before the record ends, but its length is " +
-                                       std::to_string(n));
+                return fail(start, entry + " decodes to " + std::to_string(s.size()) +
+                                       " characters before the record ends, but its length is " + std::to_string(n));
             if (record[pos] != code::run) {
                 s.push_back(char(record[pos++]));
                 continue;

@@ -77,12 +77,8 @@ inline bool form_shown(const Snapshot& s) {
     return s.text(record_form.row(5), record_form.column(6), 11) == "Style file:";
 }
 inline std::string form_name(const Snapshot& s) { return s.text(record_form.row(6), record_form.column(6), 8); }
-inline std::string form_description(const Snapshot& s) {
-    return s.text(record_form.row(9), record_form.column(6), 25);
-}
-inline std::string form_request(const Snapshot& s) {
-    return s.text(record_form.row(2), record_form.column(6), 30);
-}
+inline std::string form_description(const Snapshot& s) { return s.text(record_form.row(9), record_form.column(6), 25); }
+inline std::string form_request(const Snapshot& s) { return s.text(record_form.row(2), record_form.column(6), 30); }
 inline std::uint8_t form_field_colour(const Snapshot& s, int field) {
     switch (field) {
     case 1: return s.attribute(record_form.row(6), record_form.column(6));

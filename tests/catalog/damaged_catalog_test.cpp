@@ -60,8 +60,7 @@ public:
     static void ready_and_wait() {
         char byte = 1;
         if (::write(ready_fd, &byte, 1) != 1) ::_exit(1);
-        while (::read(wait_fd, &byte, 1) == 1) {
-        }
+        while (::read(wait_fd, &byte, 1) == 1) {}
     }
 
 private:
@@ -131,7 +130,8 @@ TEST_F(DamagedCatalog, ARebuildPreventedByAReaderEndsTheProgramWith46) {
     });
     ASSERT_TRUE(reader.held());
     Script s;
-    s.check([](const Snapshot& d) { EXPECT_EQ(message_line(d, 1), centred("COLORS Key file is invalid")) << d.dump(); });
+    s.check(
+        [](const Snapshot& d) { EXPECT_EQ(message_line(d, 1), centred("COLORS Key file is invalid")) << d.dump(); });
     s.keys("Enter");
     s.check(expect_cannot_repair_box);
     s.keys("Enter");

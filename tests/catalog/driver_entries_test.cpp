@@ -41,17 +41,15 @@ protected:
 
 TEST_F(DriverEntries, EveryAccessOfASessionGoesThroughTheEntriesTheProgramKeeps) {
     Script s;
-    s.keys("Alt+s Alt+c Right Enter Alt+v");                            // BLUE: colour 0x1F -> 0x90, Save
+    s.keys("Alt+s Alt+c Right Enter Alt+v");                                    // BLUE: colour 0x1F -> 0x90, Save
     s.keys("Alt+i").type("GREEN").keys("Tab").type("Grass").keys("Tab Enter");  // template copied, record added
     s.check([](const Snapshot& d) {
         ASSERT_FALSE(form_shown(d)) << d.dump();
         EXPECT_EQ(list_names(d), (std::vector<std::string>{"BLUE", "GREEN", "RED"}));
         EXPECT_EQ(highlighted_name(d), "GREEN");
     });
-    s.keys("Alt+d Enter");                                               // GREEN and its file deleted
-    s.check([](const Snapshot& d) {
-        EXPECT_EQ(list_names(d), (std::vector<std::string>{"BLUE", "RED"})) << d.dump();
-    });
+    s.keys("Alt+d Enter");  // GREEN and its file deleted
+    s.check([](const Snapshot& d) { EXPECT_EQ(list_names(d), (std::vector<std::string>{"BLUE", "RED"})) << d.dump(); });
     s.keys("Alt+a");
     expect_clean_end(run_program(std::move(s)));
     kromats::catalog_driver = rt::ZORRTM21;
@@ -59,7 +57,8 @@ TEST_F(DriverEntries, EveryAccessOfASessionGoesThroughTheEntriesTheProgramKeeps)
 
     // OPEN_FILE (open), the list box (reads along the key) and the record form.
     namespace fn = rt::fn;
-    for (std::uint8_t f : {fn::open, fn::add_record, fn::delete_record}) EXPECT_EQ(catalog_calls.count(f), 1u) << int(f);
+    for (std::uint8_t f : {fn::open, fn::add_record, fn::delete_record})
+        EXPECT_EQ(catalog_calls.count(f), 1u) << int(f);
     bool list_read = false;
     for (std::uint8_t f : {fn::key_first, fn::key_last, fn::key_next, fn::key_previous, fn::key_seek})
         list_read = list_read || catalog_calls.count(f) != 0;
@@ -72,8 +71,8 @@ TEST_F(DriverEntries, EveryAccessOfASessionGoesThroughTheEntriesTheProgramKeeps)
         << "each file is used with its own driver";
 
     // The recorded entries forwarded to the real drivers: the session's work is on disk.
-    EXPECT_EQ(catalog_records(), (std::vector<std::pair<std::string, std::string>>{{"BLUE", "Blue on white"},
-                                                                                  {"RED", "Red alert"}}));
+    EXPECT_EQ(catalog_records(),
+              (std::vector<std::pair<std::string, std::string>>{{"BLUE", "Blue on white"}, {"RED", "Red alert"}}));
     EXPECT_EQ(workspace_.read("BLUE.sty").rfind("001,144,007,Blue text", 0), 0u) << workspace_.read("BLUE.sty");
     EXPECT_FALSE(workspace_.exists("GREEN.sty"));
 }

@@ -20,7 +20,7 @@ namespace catalog_test {
 namespace {
 
 struct CountingCatalog {
-    std::vector<std::string> keys;   // sorted, 8 characters each
+    std::vector<std::string> keys;  // sorted, 8 characters each
     std::optional<std::size_t> current;
     long calls = 0;
 };
@@ -51,8 +51,7 @@ rt::DriverResult counting(std::uint8_t function, rt::FileControlBlock&, const rt
     switch (function) {
     case rt::fn::key_first: return n ? found(0) : none();
     case rt::fn::key_last: return n ? found(n - 1) : none();
-    case rt::fn::key_next:
-        return catalog.current && *catalog.current + 1 < n ? found(*catalog.current + 1) : none();
+    case rt::fn::key_next: return catalog.current && *catalog.current + 1 < n ? found(*catalog.current + 1) : none();
     case rt::fn::key_previous: return catalog.current && *catalog.current > 0 ? found(*catalog.current - 1) : none();
     case rt::fn::key_seek: {
         auto it = std::lower_bound(catalog.keys.begin(), catalog.keys.end(), std::string(clr().STYLE_FILE.view()));
@@ -90,18 +89,13 @@ void catalog_list_loop() {
     const rt::Address key = kromats::address_of(&d.CLR$STYLE_KEY);
     for (bool running = true; running;) {
         switch (rt::list_step(counting, d.COLORS, queue, key, d.COLORS, counting)) {
-        case rt::list_result::line_wanted:
-            d.SELECT_MODIFY$QUEUE = " " + std::string(d.CLR.STYLE_FILE.view());
-            break;
+        case rt::list_result::line_wanted: d.SELECT_MODIFY$QUEUE = " " + std::string(d.CLR.STYLE_FILE.view()); break;
         case rt::list_result::event:
             if (rt::event_field() == 6) running = false;
             else if (rt::event_field() == 1) program_changes_catalog(rt::key_code());
             break;
-        case rt::list_result::empty:
-            running = false;
-            break;
-        default:
-            break;
+        case rt::list_result::empty: running = false; break;
+        default: break;
         }
     }
     rt::list_end();
@@ -118,7 +112,7 @@ TEST(ListBoxPaging, EveryStepThroughAHundredThousandStylesCostsAboutAPage) {
 
     struct Step {
         const char* keys;
-        std::string top, highlighted;   // the names on the list's first and highlighted lines
+        std::string top, highlighted;  // the names on the list's first and highlighted lines
     };
     const Step steps[] = {
         {"", key_of(0), key_of(0)},
@@ -130,9 +124,8 @@ TEST(ListBoxPaging, EveryStepThroughAHundredThousandStylesCostsAboutAPage) {
         {"Down Down Down Down", key_of(30), key_of(34)},
         // Added far away: the page comes to it, on the line the highlight had.
         {"Insert", key_of(49997), "K050000X"},
-        {"Delete", key_of(49997), key_of(50001)},   // deleted: its neighbour takes its line
-        {"Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down", key_of(50002),
-         key_of(50016)},
+        {"Delete", key_of(49997), key_of(50001)},  // deleted: its neighbour takes its line
+        {"Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down", key_of(50002), key_of(50016)},
     };
     static std::vector<long> calls_at_wait;
     static std::vector<std::pair<std::string, std::string>> shown;

@@ -39,7 +39,7 @@ protected:
 // The page and the highlighted line a step leaves the list showing.
 struct Expect {
     const char* keys;
-    int first, last;      // the styles on the page
+    int first, last;  // the styles on the page
     int highlighted;
 };
 
@@ -54,16 +54,16 @@ void expect_page(Script& s, const Expect& e) {
 TEST_F(ListScrolling, TheKeysMoveThroughTheWholeCatalogAPageAtATime) {
     const Expect steps[] = {
         {"Down Down", 0, 14, 2},
-        {"PgDn", 15, 29, 17},          // the page moves, the highlight keeps its line
+        {"PgDn", 15, 29, 17},  // the page moves, the highlight keeps its line
         {"PgDn PgDn", 45, 59, 47},
-        {"PgDn", 45, 59, 59},          // no further page: the highlight goes to the last line
+        {"PgDn", 45, 59, 59},  // no further page: the highlight goes to the last line
         {"Home", 0, 14, 0},
         {"End", 45, 59, 59},
         {"PgUp", 30, 44, 44},
         {"Up Up Up Up Up Up Up Up Up Up Up Up Up Up", 30, 44, 30},
-        {"Up", 29, 43, 29},            // past the first line the page follows
+        {"Up", 29, 43, 29},  // past the first line the page follows
         {"PgUp PgUp PgUp", 0, 14, 0},
-        {"Up", 0, 14, 0},              // nothing before the first style
+        {"Up", 0, 14, 0},  // nothing before the first style
         {"Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down", 1, 15, 15},
     };
     Script s;
@@ -92,7 +92,7 @@ TEST_F(ListScrolling, TheWheelAndClicksMoveTheHighlight) {
 
 TEST_F(ListScrolling, TheHighlightFollowsAnAddedChangedOrDeletedStyle) {
     Script s;
-    s.keys("PgDn PgDn Down Down Down Down Down");   // S35, the sixth line of S30..S44
+    s.keys("PgDn PgDn Down Down Down Down Down");  // S35, the sixth line of S30..S44
     s.keys("Insert").type("S99").keys("Tab").type("Last").keys("Tab Enter");
     s.check([](const Snapshot& d) {
         // The new style stands past the end: the page ends with it.
@@ -120,12 +120,12 @@ TEST_F(ListScrolling, TheHighlightFollowsAnAddedChangedOrDeletedStyle) {
         page.push_back("S25X");
         page.push_back(style(26));
         EXPECT_EQ(list_names(d), page) << d.dump();
-        EXPECT_EQ(highlighted_name(d), "S22");   // the neighbour keeps the deleted line
+        EXPECT_EQ(highlighted_name(d), "S22");  // the neighbour keeps the deleted line
     });
     s.keys("End Delete Enter");
     s.check([](const Snapshot& d) {
         EXPECT_EQ(list_names(d), styles(44, 58)) << d.dump();
-        EXPECT_EQ(highlighted_name(d), "S58");   // the last style deleted: the one before it
+        EXPECT_EQ(highlighted_name(d), "S58");  // the last style deleted: the one before it
         EXPECT_FALSE(std::filesystem::exists("S59.sty"));
     });
     s.keys("Alt+a");

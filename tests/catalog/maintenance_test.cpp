@@ -99,7 +99,11 @@ TEST_F(Maintenance, InsertAndDeleteKeysOnTheListOpenTheFormAndLeaveTheFocusOnThe
 }
 
 TEST_F(Maintenance, CancellingTheFormChangesNothing) {
-    struct Case { const char* what; const char* open; const char* cancel; };
+    struct Case {
+        const char* what;
+        const char* open;
+        const char* cancel;
+    };
     const Case cases[] = {
         {"change, Cancel button", "Alt+c", "Alt+c"},
         {"change, Esc in the name", "Alt+c", "Esc"},
@@ -125,7 +129,10 @@ TEST_F(Maintenance, CancellingTheFormChangesNothing) {
 }
 
 TEST_F(Maintenance, EnterAndADoubleClickOnALineOpenThatStylesElements) {
-    struct Case { const char* what; bool double_click; };
+    struct Case {
+        const char* what;
+        bool double_click;
+    };
     for (const Case& c : {Case{"Enter", false}, Case{"double click", true}}) {
         SCOPED_TRACE(c.what);
         Script s;

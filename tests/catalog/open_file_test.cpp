@@ -14,7 +14,7 @@ namespace {
 // A driver whose open, create, rebuild and close report the codes it is given, in order,
 // and which records every call.
 struct ScriptedDriver {
-    std::deque<std::uint16_t> codes;   // for open, create, rebuild-keys and close; 0 when used up
+    std::deque<std::uint16_t> codes;  // for open, create, rebuild-keys and close; 0 when used up
     std::vector<std::string> calls;
     std::string name = "COLORS";
 };
@@ -22,10 +22,10 @@ ScriptedDriver fake;
 
 rt::DriverResult scripted(std::uint8_t function, rt::FileControlBlock&, const rt::DriverExtra& extra) {
     switch (function) {
-    case rt::fn::file_name:
-        fake.calls.push_back("name");
-        return {0, fake.name};
-    case rt::fn::open: fake.calls.push_back(extra.number == 0x22 ? "open 22" : extra.number == 0x12 ? "open 12" : "open ?"); break;
+    case rt::fn::file_name: fake.calls.push_back("name"); return {0, fake.name};
+    case rt::fn::open:
+        fake.calls.push_back(extra.number == 0x22 ? "open 22" : extra.number == 0x12 ? "open 12" : "open ?");
+        break;
     case rt::fn::create: fake.calls.push_back("create"); break;
     case rt::fn::rebuild_keys: fake.calls.push_back("rebuild"); break;
     case rt::fn::close: fake.calls.push_back("close"); break;
@@ -56,7 +56,11 @@ Outcome open_with(std::deque<std::uint16_t> codes, Script s, std::string name = 
 using Calls = std::vector<std::string>;
 
 TEST(OpenFile, OpensWithoutAWordWhenTheFileIsThereOrIsMadeEmpty) {
-    struct Case { const char* what; std::deque<std::uint16_t> codes; Calls calls; };
+    struct Case {
+        const char* what;
+        std::deque<std::uint16_t> codes;
+        Calls calls;
+    };
     const Case cases[] = {
         {"opened", {0}, {"open 22"}},
         {"52 counts as opened", {52}, {"open 22"}},
@@ -72,7 +76,12 @@ TEST(OpenFile, OpensWithoutAWordWhenTheFileIsThereOrIsMadeEmpty) {
 }
 
 TEST(OpenFile, AFileThatStillCannotBeOpenedIsReportedAndEndsTheProgramWithZero) {
-    struct Case { const char* what; std::deque<std::uint16_t> codes; Calls calls; std::string error_line; };
+    struct Case {
+        const char* what;
+        std::deque<std::uint16_t> codes;
+        Calls calls;
+        std::string error_line;
+    };
     const Case cases[] = {
         {"held by another process", {32}, {"open 22", "name"}, "Error: 32 - File In Use"},
         {"created but not opened", {2, 0, 5}, {"open 22", "create", "open 22", "name"}, "Error: 5 - Access Denied"},
@@ -88,8 +97,8 @@ TEST(OpenFile, AFileThatStillCannotBeOpenedIsReportedAndEndsTheProgramWithZero) 
         expect_clean_end(out, 0);
         EXPECT_FALSE(returned);
         EXPECT_EQ(fake.calls, c.calls);
-        EXPECT_EQ(report, (std::vector<std::string>{"Cause: COLORS File could not be opened", "File : COLORS",
-                                                    c.error_line}));
+        EXPECT_EQ(report,
+                  (std::vector<std::string>{"Cause: COLORS File could not be opened", "File : COLORS", c.error_line}));
     }
 }
 
@@ -138,11 +147,16 @@ TEST(OpenFile, AReopenFailingAfterASuccessfulRebuildIsReported) {
 }
 
 TEST(OpenFile, AFatalFileErrorIsShownAndEndsTheProgramWith47) {
-    struct Case { const char* what; std::string name; std::string line1; };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string line1;
+    };
     const Case cases[] = {
         {"short name", "COLORS", "Error accessing: COLORS"},
         // "Error accessing: " leaves room for 28 characters of the name.
-        {"long name cut at 45", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.sty", "Error accessing: ABCDEFGHIJKLMNOPQRSTUVWXYZ01"},
+        {"long name cut at 45", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.sty",
+         "Error accessing: ABCDEFGHIJKLMNOPQRSTUVWXYZ01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

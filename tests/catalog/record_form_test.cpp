@@ -18,7 +18,10 @@ using Names = std::vector<std::string>;
 class RecordForm : public TwoStyleCatalog {};
 
 TEST_F(RecordForm, TheDefaultStyleCannotBeDeletedInAnyLetterCase) {
-    struct Case { const char* name; const char* close; };
+    struct Case {
+        const char* name;
+        const char* close;
+    };
     const Case cases[] = {{"DEFAULT", "Enter"}, {"Default", "Esc"}, {"dEfAuLt", "click"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,20 +52,35 @@ TEST_F(RecordForm, TheDefaultStyleCannotBeDeletedInAnyLetterCase) {
 TEST_F(RecordForm, ADuplicateNameIsReportedAndCanBeCorrected) {
     struct Case {
         const char* what;
-        const char* open;     // keys that open the form, focus on the name
-        const char* erase;    // keys that empty the name
+        const char* open;   // keys that open the form, focus on the name
+        const char* erase;  // keys that empty the name
         const char* duplicate;
         const char* corrected;
         Names listed;
         Records records;
     };
     const Case cases[] = {
-        {"add, same name", "Insert", "", "BLUE", "NAVY", {"BLUE", "NAVY", "RED"},
+        {"add, same name",
+         "Insert",
+         "",
+         "BLUE",
+         "NAVY",
+         {"BLUE", "NAVY", "RED"},
          {{"BLUE", "Blue on white"}, {"NAVY", "dup"}, {"RED", "Red alert"}}},
-        {"add, name differing only in case", "Insert", "", "blue", "teal", {"BLUE", "RED", "teal"},
+        {"add, name differing only in case",
+         "Insert",
+         "",
+         "blue",
+         "teal",
+         {"BLUE", "RED", "teal"},
          {{"BLUE", "Blue on white"}, {"RED", "Red alert"}, {"teal", "dup"}}},
-        {"change to another style's name", "Down Alt+c", "End Backspace Backspace Backspace", "Blue", "ROSE",
-         {"BLUE", "ROSE"}, {{"BLUE", "Blue on white"}, {"ROSE", "Red alertdup"}}},
+        {"change to another style's name",
+         "Down Alt+c",
+         "End Backspace Backspace Backspace",
+         "Blue",
+         "ROSE",
+         {"BLUE", "ROSE"},
+         {{"BLUE", "Blue on white"}, {"ROSE", "Red alertdup"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +213,12 @@ TEST_F(RecordForm, ABlankNameGetsNeitherAFileNorARecord) {
 }
 
 TEST_F(RecordForm, ATemplateThatCannotBeCopiedIsReportedAndTheFormCloses) {
-    struct Case { const char* what; bool template_there; const char* name; const char* text; };
+    struct Case {
+        const char* what;
+        bool template_there;
+        const char* name;
+        const char* text;
+    };
     const Case cases[] = {
         {"template missing", false, "NEW", "File Not Found"},
         {"name not allowed as a file name", true, "A/B", "Invalid File Name"},

@@ -28,13 +28,20 @@ Outcome report_with(Report r, Script s) {
 }
 
 TEST(ReportError, ShowsTheLinesThatApplyAndAnswersTrue) {
-    struct Case { const char* what; Report report; std::vector<std::string> lines; };
+    struct Case {
+        const char* what;
+        Report report;
+        std::vector<std::string> lines;
+    };
     const Case cases[] = {
-        {"cause, file and error", {"BLUE.sty File could not be opened", 5, "BLUE.sty", "Access Denied"},
+        {"cause, file and error",
+         {"BLUE.sty File could not be opened", 5, "BLUE.sty", "Access Denied"},
          {"Cause: BLUE.sty File could not be opened", "File : BLUE.sty", "Error: 5 - Access Denied"}},
-        {"no cause: starts with the file line", {std::nullopt, 32, "COLORS", "File In Use"},
+        {"no cause: starts with the file line",
+         {std::nullopt, 32, "COLORS", "File In Use"},
          {"File : COLORS", "Error: 32 - File In Use"}},
-        {"no file of the error: no file line", {"Something", 41, "", "Input/Output Error"},
+        {"no file of the error: no file line",
+         {"Something", 41, "", "Input/Output Error"},
          {"Cause: Something", "Error: 41 - Input/Output Error"}},
         {"neither", {std::nullopt, 39, "", "Disk Full"}, {"Error: 39 - Disk Full"}},
     };
@@ -73,7 +80,7 @@ TEST(ReportError, AReportLongerThan180CharactersIsCut) {
 }
 
 TEST(ReportError, TheErrorLineIsCutWhereTheReportReaches180) {
-    const std::string cause(150, 'c');   // "Cause: " + 150 + line break = 159 characters
+    const std::string cause(150, 'c');  // "Cause: " + 150 + line break = 159 characters
     static std::string shown;
     shown.clear();
     Script s;

@@ -93,9 +93,9 @@ TEST_F(QueueTest, MissingEntriesSetTheErrorAndChangeNothing) {
 TEST_F(QueueTest, InsertAndDeleteKeepTheEntryLastRead) {
     add("aaaaaa");
     add("cccccc");
-    rt::queue_get(b.queue, 2);               // cccccc
+    rt::queue_get(b.queue, 2);  // cccccc
     set_line("bbbbbb");
-    rt::queue_insert(b.queue, 2);            // before cccccc
+    rt::queue_insert(b.queue, 2);  // before cccccc
     EXPECT_EQ(entry(2), "bbbbbb");
     EXPECT_EQ(entry(3), "cccccc");
     set_line("CCCCCC");
@@ -110,7 +110,7 @@ TEST_F(QueueTest, InsertAndDeleteKeepTheEntryLastRead) {
     EXPECT_EQ(entry(1), "bbbbbb");
 
     set_line("zzzzzz");
-    rt::queue_insert(b.queue, 3);            // count + 1 appends
+    rt::queue_insert(b.queue, 3);  // count + 1 appends
     EXPECT_EQ(entry(3), "zzzzzz");
     rt::queue_insert(b.queue, 5);
     EXPECT_EQ(rt::error_code(), rt::err::entry_not_found);
@@ -120,7 +120,7 @@ TEST_F(QueueTest, InsertAndDeleteKeepTheEntryLastRead) {
 }
 
 TEST_F(QueueTest, QueuesAreKeptApartByTheirControlBlocks) {
-    rt::QueueControlBlock second = b.queue;   // same line record, a control block of its own
+    rt::QueueControlBlock second = b.queue;  // same line record, a control block of its own
     add("queue1");
     rt::queue_add(second);
     rt::queue_add(second);

@@ -25,7 +25,7 @@ void deep(int n, int code) {
     if (n < 0) return;
     if (n == 0) rt::halt(code);
     deep(n - 1, code);
-    g_trace += "!";   // never reached
+    g_trace += "!";  // never reached
 }
 
 class StartTest : public ::testing::Test {
@@ -38,7 +38,7 @@ protected:
         core_test::set_initialiser(b, 2, 1);
         rt::add_shutdown_hook(hook_1);
         rt::add_shutdown_hook(hook_2);
-        rt::add_shutdown_hook(hook_1);   // registered once only
+        rt::add_shutdown_hook(hook_1);  // registered once only
     }
     void TearDown() override { rt::ProgramMemory::detach(); }
 
@@ -54,7 +54,7 @@ TEST_F(StartTest, RunsInitialisersInTableOrderThenRootThenHooks) {
 }
 
 TEST_F(StartTest, TableEndsAtTheFirstRecordWithoutSignature) {
-    b.table[2][0] = 0x35;   // third record broken
+    b.table[2][0] = 0x35;  // third record broken
     rt::start(core_test::image_of(b, code), [] { g_trace += "R"; });
     EXPECT_EQ(g_trace, "caR21");
 }

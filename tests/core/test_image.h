@@ -14,8 +14,8 @@ namespace core_test {
 struct TestBlock {
     rt::U32 zero;
     rt::AddressField procedure_table;
-    std::uint8_t table[3][7] = {};            // up to three initialiser records
-    std::uint8_t line[6] = {};                // the queue's line record
+    std::uint8_t table[3][7] = {};  // up to three initialiser records
+    std::uint8_t line[6] = {};      // the queue's line record
     rt::QueueControlBlock queue;
     std::uint8_t spare[16] = {};
 };

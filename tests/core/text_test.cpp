@@ -46,10 +46,17 @@ struct SubstringCase {
 
 TEST(Texts, SubstringTakesOnlyPositionsInsideTheText) {
     const SubstringCase cases[] = {
-        {"abcdef", 1, 3, "abc"},   {"abcdef", 4, 3, "def"},  {"abcdef", 5, 10, "ef"},
-        {"abcdef", 7, 1, ""},      {"abcdef", 0, 2, "a"},    {"abcdef", -3, 5, "a"},
-        {"abcdef", 3, 0, ""},      {"abcdef", 3, -2, ""},    {"", 1, 1, ""},
-        {"abcdef", INT_MAX, INT_MAX, ""}, {"abcdef", INT_MIN, INT_MAX, ""},
+        {"abcdef", 1, 3, "abc"},
+        {"abcdef", 4, 3, "def"},
+        {"abcdef", 5, 10, "ef"},
+        {"abcdef", 7, 1, ""},
+        {"abcdef", 0, 2, "a"},
+        {"abcdef", -3, 5, "a"},
+        {"abcdef", 3, 0, ""},
+        {"abcdef", 3, -2, ""},
+        {"", 1, 1, ""},
+        {"abcdef", INT_MAX, INT_MAX, ""},
+        {"abcdef", INT_MIN, INT_MAX, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::substring(c.s, c.start, c.length), c.expected) << c.s << " " << c.start << " " << c.length;
@@ -72,12 +79,11 @@ struct FindCase {
 
 TEST(Texts, FindText) {
     const FindCase cases[] = {
-        {",", "5,31,7,x", 1, 1, 2},   {",", "5,31,7,x", 3, 1, 5},  {",", "5,31,7,x", 2, 1, 2},
-        {",", "5,31,7,x", 8, 1, 0},   {",", "531", 1, 1, 0},       {",", "", 1, 1, 0},
-        {"", "abc", 1, 1, 0},         {"bc", "abcbc", 1, 1, 2},    {"bc", "abcbc", 3, 1, 4},
-        {"bc", "abcbc", -5, 1, 2},    {"ab", "xxabab", 1, 2, 3},   {"ab", "xabab", 1, 2, 0},
-        {"b", "abcb", 4, -1, 4},      {"b", "abcb", 3, -1, 2},     {"b", "abcb", 99, -1, 4},
-        {"b", "abcb", 1, 0, 2},       {"abcd", "abc", 1, 1, 0},
+        {",", "5,31,7,x", 1, 1, 2}, {",", "5,31,7,x", 3, 1, 5}, {",", "5,31,7,x", 2, 1, 2}, {",", "5,31,7,x", 8, 1, 0},
+        {",", "531", 1, 1, 0},      {",", "", 1, 1, 0},         {"", "abc", 1, 1, 0},       {"bc", "abcbc", 1, 1, 2},
+        {"bc", "abcbc", 3, 1, 4},   {"bc", "abcbc", -5, 1, 2},  {"ab", "xxabab", 1, 2, 3},  {"ab", "xabab", 1, 2, 0},
+        {"b", "abcb", 4, -1, 4},    {"b", "abcb", 3, -1, 2},    {"b", "abcb", 99, -1, 4},   {"b", "abcb", 1, 0, 2},
+        {"abcd", "abc", 1, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::find_text(c.text, c.searched, c.start, c.step), c.expected)
@@ -104,12 +110,32 @@ struct NumberCase {
 
 TEST(Texts, TextToNumber) {
     const NumberCase cases[] = {
-        {"0", 0},         {"7", 7},         {"007", 7},        {"  31  ", 31},      {"255", 255},
-        {"+12", 12},      {"-12", -12},     {" -5 ", -5},      {"3.7", 3},          {"-3.9", -3},
-        {".5", 0},        {"12.", 12},      {"", 0},           {"   ", 0},         {"abc", 0},
-        {"12a", 0},       {"1 2", 0},       {"- 5", 0},        {"+", 0},           {".", 0},
-        {"1.2.3", 0},     {"2147483647", 2147483647},          {"-2147483648", INT32_MIN},
-        {"2147483648", 0}, {"99999999999999999999", 0},        {"\t5", 0},
+        {"0", 0},
+        {"7", 7},
+        {"007", 7},
+        {"  31  ", 31},
+        {"255", 255},
+        {"+12", 12},
+        {"-12", -12},
+        {" -5 ", -5},
+        {"3.7", 3},
+        {"-3.9", -3},
+        {".5", 0},
+        {"12.", 12},
+        {"", 0},
+        {"   ", 0},
+        {"abc", 0},
+        {"12a", 0},
+        {"1 2", 0},
+        {"- 5", 0},
+        {"+", 0},
+        {".", 0},
+        {"1.2.3", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 0},
+        {"99999999999999999999", 0},
+        {"\t5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::text_to_number(c.text), c.expected) << "'" << c.text << "'";
 }
@@ -121,15 +147,13 @@ struct PictureCase {
 
 TEST(Texts, NumbersAndPictures) {
     const PictureCase cases[] = {
-        {7, "p###p", "007"},   {255, "p###p", "255"}, {0, "p###p", "000"},  {999, "p###p", "999"},
-        {1000, "p###p", "###"}, {-1, "p###p", "###"}, {42, "p#####p", "00042"},
-        {7, "n3", "  7"},      {300, "n3", "300"},    {-5, "n3", " -5"},    {-99, "n3", "-99"},
-        {1000, "n3", "###"},   {-100, "n3", "###"},   {12, "n5", "   12"},
-        {-12, "", "-12"},      {12, "x", "12"},       {12, "n", "12"},      {12, "n0", "12"},
-        {INT32_MIN, "n3", "###"},
+        {7, "p###p", "007"},    {255, "p###p", "255"}, {0, "p###p", "000"},      {999, "p###p", "999"},
+        {1000, "p###p", "###"}, {-1, "p###p", "###"},  {42, "p#####p", "00042"}, {7, "n3", "  7"},
+        {300, "n3", "300"},     {-5, "n3", " -5"},     {-99, "n3", "-99"},       {1000, "n3", "###"},
+        {-100, "n3", "###"},    {12, "n5", "   12"},   {-12, "", "-12"},         {12, "x", "12"},
+        {12, "n", "12"},        {12, "n0", "12"},      {INT32_MIN, "n3", "###"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rt::formatted(c.n, c.picture), c.expected) << c.n << " " << c.picture;
+    for (const auto& c : cases) EXPECT_EQ(rt::formatted(c.n, c.picture), c.expected) << c.n << " " << c.picture;
     EXPECT_EQ(rt::number_text(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(rt::number_text(0), "0");
 }

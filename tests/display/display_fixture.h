@@ -41,7 +41,7 @@ constexpr screens::ScreenWriter describe_test_form() {
     return w;
 }
 inline constexpr auto test_form = screens::make_record<describe_test_form>();
-inline constexpr int form_top = 5, form_left = 16;   // display position of the form's row 1, column 1
+inline constexpr int form_top = 5, form_left = 16;  // display position of the form's row 1, column 1
 
 // A small box (5 x 20, display rows 11-15, columns 31-50) with one button, to lay
 // over the form. Its button (display row 12, columns 38-42) lies over the form's list.
@@ -85,7 +85,8 @@ protected:
     // Lines "xxLine 01" .. : the list shows them from the text start 2, as "Line 01".
     void add_numbered_lines(int count) {
         std::vector<std::string> lines;
-        for (int i = 1; i <= count; ++i) lines.push_back("xxLine " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        for (int i = 1; i <= count; ++i)
+            lines.push_back("xxLine " + std::string(i < 10 ? "0" : "") + std::to_string(i));
         add_lines(lines);
     }
 

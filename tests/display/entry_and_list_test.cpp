@@ -12,21 +12,26 @@ namespace key = rt::key;
 class EntryAndList : public FormTest {};
 
 TEST_F(EntryAndList, EditingKeysChangeTheVariableWithoutEndingTheWait) {
-    struct Case { std::string start; std::string keys; std::string typed; std::string want; };
+    struct Case {
+        std::string start;
+        std::string keys;
+        std::string typed;
+        std::string want;
+    };
     const std::vector<Case> cases = {
         {"", "", "abc", "abc"},
-        {"", "", "a  b", "a  b"},                      // blanks typed after the text count
+        {"", "", "a  b", "a  b"},  // blanks typed after the text count
         {"abc", "Home", "x", "xabc"},
-        {"abcdefgh", "", "z", "abcdefgh"},            // full: no typing past the width
+        {"abcdefgh", "", "z", "abcdefgh"},  // full: no typing past the width
         {"abcdefg", "Home", "z", "zabcdefg"},
-        {"abcdefg", "Home", "zz", "zabcdefg"},        // the second one finds no room
+        {"abcdefg", "Home", "zz", "zabcdefg"},  // the second one finds no room
         {"abc", "Backspace", "", "ab"},
         {"abc", "Home Delete", "", "bc"},
         {"abc", "Left Left Backspace", "", "bc"},
         {"abc", "Home Right", "-", "a-bc"},
         {"abc", "Home End", "d", "abcd"},
-        {"ab", "Home Backspace Right Right Right Delete", "", "ab"},   // nothing to take
-        {"", "", "\x80\xE9", "\x80\xE9"},             // code page 437 characters
+        {"ab", "Home Backspace Right Right Right Delete", "", "ab"},  // nothing to take
+        {"", "", "\x80\xE9", "\x80\xE9"},                             // code page 437 characters
     };
     for (const Case& c : cases) {
         vars.name = c.start;
@@ -44,7 +49,7 @@ TEST_F(EntryAndList, CursorShowsOnlyWhileAnEntryFieldHasTheFocus) {
     Script s;
     s.check([](const rt::headless::Snapshot& d) {
          EXPECT_EQ(d.cursor_row, form_top + 2);
-         EXPECT_EQ(d.cursor_column, form_left + 4 + 3);   // after "abc"
+         EXPECT_EQ(d.cursor_column, form_left + 4 + 3);  // after "abc"
      })
         .keys("Left Tab Tab")
         .check([](const rt::headless::Snapshot& d) { EXPECT_EQ(d.cursor_row, 0); })
@@ -72,10 +77,13 @@ TEST_F(EntryAndList, ShowOnlyFieldShowsThePictureWidthOfItsVariable) {
 TEST_F(EntryAndList, ListScrollsAndReportsEveryMoveOfItsHighlight) {
     add_numbered_lines(12);
     // Height 5: End shows lines 8-12, PgUp goes 5 up, Up at the top is used up.
-    struct Step { std::string key; int code, choice, top_line; };
+    struct Step {
+        std::string key;
+        int code, choice, top_line;
+    };
     const std::vector<Step> steps = {
-        {"Down", key::down, 2, 1},   {"End", key::end, 12, 8},    {"PgUp", key::page_up, 7, 3},
-        {"Home", key::home, 1, 1},   {"PgDn", key::page_down, 6, 6}, {"Up", key::up, 5, 5},
+        {"Down", key::down, 2, 1}, {"End", key::end, 12, 8},       {"PgUp", key::page_up, 7, 3},
+        {"Home", key::home, 1, 1}, {"PgDn", key::page_down, 6, 6}, {"Up", key::up, 5, 5},
     };
     Script s;
     for (const Step& st : steps) s.keys(st.key);
@@ -94,7 +102,7 @@ TEST_F(EntryAndList, ListScrollsAndReportsEveryMoveOfItsHighlight) {
             EXPECT_EQ(d.attribute(highlighted_row == form_top + 4 ? form_top + 5 : form_top + 4, form_left + 4), 0x30);
         }
         EXPECT_EQ(next_event(), (Event{4, key::home, 4}));
-        EXPECT_EQ(next_event(), (Event{4, key::cancel, 4}));   // Up on line 1 ended nothing
+        EXPECT_EQ(next_event(), (Event{4, key::cancel, 4}));  // Up on line 1 ended nothing
         EXPECT_EQ(rt::list_choice(), 1);
     });
 }
@@ -102,19 +110,20 @@ TEST_F(EntryAndList, ListScrollsAndReportsEveryMoveOfItsHighlight) {
 TEST_F(EntryAndList, WheelAndClicksMoveTheHighlight) {
     add_numbered_lines(12);
     const int list_row = form_top + 4, list_column = form_left + 4;
-    run_form(Script().wheel(list_row, list_column, 3).wheel(list_row, list_column, -1).click(list_row + 2, list_column + 5),
-             [&] {
-                 // The wheel turns the list under the pointer; the focus stays on the name.
-                 for (int i = 2; i <= 4; ++i) {
-                     EXPECT_EQ(next_event(), (Event{4, key::wheel_down, 1}));
-                     EXPECT_EQ(rt::display::list_highlight(4), i);
-                 }
-                 EXPECT_EQ(next_event(), (Event{4, key::wheel_up, 1}));
-                 EXPECT_EQ(rt::display::list_highlight(4), 3);
-                 // A click focuses and highlights; the name it leaves reports its completion.
-                 EXPECT_EQ(next_event(), (Event{1, key::click, 4}));
-                 EXPECT_EQ(rt::list_choice(), 3);
-             });
+    run_form(
+        Script().wheel(list_row, list_column, 3).wheel(list_row, list_column, -1).click(list_row + 2, list_column + 5),
+        [&] {
+            // The wheel turns the list under the pointer; the focus stays on the name.
+            for (int i = 2; i <= 4; ++i) {
+                EXPECT_EQ(next_event(), (Event{4, key::wheel_down, 1}));
+                EXPECT_EQ(rt::display::list_highlight(4), i);
+            }
+            EXPECT_EQ(next_event(), (Event{4, key::wheel_up, 1}));
+            EXPECT_EQ(rt::display::list_highlight(4), 3);
+            // A click focuses and highlights; the name it leaves reports its completion.
+            EXPECT_EQ(next_event(), (Event{1, key::click, 4}));
+            EXPECT_EQ(rt::list_choice(), 3);
+        });
 }
 
 TEST_F(EntryAndList, EmptyListHasNoChoiceAndIgnoresMoves) {
@@ -152,17 +161,21 @@ TEST_F(EntryAndList, QueueThatShrinksKeepsTheHighlightOnAnEntry) {
 }
 
 TEST_F(EntryAndList, EdgeEventsHandTheListEndsToTheListBox) {
-    add_numbered_lines(5);   // exactly one page
+    add_numbered_lines(5);  // exactly one page
     Script s;
     s.keys("Down End Down PgDn PgUp Home Up").wheel(form_top + 4, form_left + 4, 1);
     run_form(std::move(s), [&] {
         rt::select_field(4);
         rt::display::set_list_edge_events(4, true);
         EXPECT_EQ(rt::display::list_height(4), 5);
-        struct Want { int code; bool edge; int highlight; };
+        struct Want {
+            int code;
+            bool edge;
+            int highlight;
+        };
         const std::vector<Want> wants = {
-            {key::down, false, 2}, {key::end, true, 2},  {key::down, false, 3},  {key::page_down, true, 3},
-            {key::page_up, true, 3}, {key::home, true, 3}, {key::up, false, 2}, {key::wheel_down, true, 2},
+            {key::down, false, 2},   {key::end, true, 2},  {key::down, false, 3}, {key::page_down, true, 3},
+            {key::page_up, true, 3}, {key::home, true, 3}, {key::up, false, 2},   {key::wheel_down, true, 2},
         };
         for (const Want& w : wants) {
             EXPECT_EQ(next_event(), (Event{4, w.code, 4}));

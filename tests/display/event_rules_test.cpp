@@ -20,14 +20,14 @@ TEST_F(EventRules, AlertedKeysEndTheWaitBeforeAFieldUsesThem) {
     run_form(Script().keys("Enter Backspace Enter Enter"), [&](rt::ScreenHandle) {
         rt::alert_keys(key::accept, key::accept);
         rt::alert_keys(key::backspace, key::backspace);
-        EXPECT_EQ(next_event(), (Event{1, key::accept, 1}));      // not a completion: the focus stays
+        EXPECT_EQ(next_event(), (Event{1, key::accept, 1}));  // not a completion: the focus stays
         EXPECT_EQ(next_event(), (Event{1, key::backspace, 1}));
         // Enter on a focused button still presses it: Cancel keeps its own code.
         rt::select_field(6);
         EXPECT_EQ(next_event(), (Event{6, 256, 6}));
         rt::alert_keys(0, 0);
         rt::select_field(1);
-        EXPECT_EQ(next_event(), (Event{1, key::accept, 2}));      // cleared: Enter completes again
+        EXPECT_EQ(next_event(), (Event{1, key::accept, 2}));  // cleared: Enter completes again
     });
 }
 
@@ -37,15 +37,19 @@ TEST_F(EventRules, PressedKeyComesFirstAtTheNextWaitAndKeyCodeCanBeSet) {
         EXPECT_EQ(rt::key_code(), 271);
         rt::select_field(6);
         rt::press_key(key::accept);
-        EXPECT_EQ(next_event(), (Event{6, 256, 6}));   // the Cancel button's press, no input read
-        EXPECT_EQ(next_event(), (Event{0, key::cancel, 6}));   // Esc itself presses nothing
+        EXPECT_EQ(next_event(), (Event{6, 256, 6}));          // the Cancel button's press, no input read
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 6}));  // Esc itself presses nothing
     });
 }
 
 TEST_F(EventRules, ClickPressesAButtonAndAClickOnNothingIsIgnored) {
     vars.name = "N";
-    run_form(Script().click(1, 1).click(form_top + 1, form_left + 1).click(button_row, help_column + 2)
-                 .click(form_top + 2, form_left + 36).click(button_row, ok_column),
+    run_form(Script()
+                 .click(1, 1)
+                 .click(form_top + 1, form_left + 1)
+                 .click(button_row, help_column + 2)
+                 .click(form_top + 2, form_left + 36)
+                 .click(button_row, ok_column),
              [&](rt::ScreenHandle) {
                  // Off the window, on the window's blank cells, on a show-only field:
                  // nothing; on Help (no key code): 4000. The focus was on the name,
@@ -58,31 +62,43 @@ TEST_F(EventRules, ClickPressesAButtonAndAClickOnNothingIsIgnored) {
 
 TEST_F(EventRules, ClickInAnEntryFieldPlacesTheCursor) {
     vars.description = "abcdef";
-    run_form(Script().click(form_top + 2, form_left + 19 + 2).type("X").click(form_top + 2, form_left + 19 + 9).type("Y").keys("Esc"),
+    run_form(Script()
+                 .click(form_top + 2, form_left + 19 + 2)
+                 .type("X")
+                 .click(form_top + 2, form_left + 19 + 9)
+                 .type("Y")
+                 .keys("Esc"),
              [&](rt::ScreenHandle) {
                  EXPECT_EQ(next_event(), (Event{1, key::click, 2}));
                  EXPECT_EQ(next_event(), (Event{2, key::cancel, 2}));
-                 EXPECT_EQ(vars.description.clipped(), "abXcdefY");   // past the text: at its end
+                 EXPECT_EQ(vars.description.clipped(), "abXcdefY");  // past the text: at its end
              });
 }
 
 TEST_F(EventRules, DoubleClickOnAListLine) {
     add_numbered_lines(3);
     const int line2 = form_top + 5, column = form_left + 8;
-    run_form(Script().double_click(line2, column).click(line2, column).wait(300).click(line2, column), [&](rt::ScreenHandle) {
-        rt::select_field(4);
-        EXPECT_EQ(next_event(), (Event{4, key::click, 4}));
-        EXPECT_EQ(next_event(), (Event{4, key::double_click, 4}));
-        EXPECT_EQ(rt::list_choice(), 2);
-        // A third click starts over; one 300 ms later makes a double click again.
-        EXPECT_EQ(next_event(), (Event{4, key::click, 4}));
-        EXPECT_EQ(next_event(), (Event{4, key::double_click, 4}));
-    });
+    run_form(Script().double_click(line2, column).click(line2, column).wait(300).click(line2, column),
+             [&](rt::ScreenHandle) {
+                 rt::select_field(4);
+                 EXPECT_EQ(next_event(), (Event{4, key::click, 4}));
+                 EXPECT_EQ(next_event(), (Event{4, key::double_click, 4}));
+                 EXPECT_EQ(rt::list_choice(), 2);
+                 // A third click starts over; one 300 ms later makes a double click again.
+                 EXPECT_EQ(next_event(), (Event{4, key::click, 4}));
+                 EXPECT_EQ(next_event(), (Event{4, key::double_click, 4}));
+             });
 }
 
 TEST_F(EventRules, NextEventCodeTakesTheSecondClickOfADoubleClick) {
-    run_form(Script().double_click(button_row, help_column).click(button_row, help_column).keys("Esc")
-                 .click(button_row, help_column).wait(100).click(button_row, help_column + 1).keys("Tab"),
+    run_form(Script()
+                 .double_click(button_row, help_column)
+                 .click(button_row, help_column)
+                 .keys("Esc")
+                 .click(button_row, help_column)
+                 .wait(100)
+                 .click(button_row, help_column + 1)
+                 .keys("Tab"),
              [&](rt::ScreenHandle) {
                  rt::select_field(7);
                  EXPECT_EQ(next_event(), (Event{7, key::click, 7}));
@@ -120,7 +136,7 @@ TEST_F(EventRules, PendingPressIsDroppedWhenItsWindowCloses) {
         EXPECT_EQ(next_event(), (Event{1, key::alt_base + 'o', 5}));
         rt::close_screen(h);
         rt::open_screen(h);
-        EXPECT_EQ(next_event(), (Event{0, key::cancel, 5}));   // the dropped press is not delivered
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 5}));  // the dropped press is not delivered
     });
 }
 

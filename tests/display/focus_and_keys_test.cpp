@@ -23,10 +23,14 @@ TEST_F(FocusAndKeys, TabAndShiftTabGoRoundTheFieldsThatTakeTheFocus) {
     add_numbered_lines(3);
     // Field 3 shows only; a button that is left reports 0, an entry or list its number.
     const std::vector<std::pair<std::string, Event>> steps = {
-        {"Tab", {1, key::tab, 2}},          {"Tab", {2, key::tab, 4}},
-        {"Tab", {4, key::tab, 5}},          {"Tab", {0, key::tab, 6}},
-        {"Tab", {0, key::tab, 7}},          {"Tab", {0, key::tab, 1}},
-        {"Shift+Tab", {1, key::back_tab, 7}}, {"Shift+Tab", {0, key::back_tab, 6}},
+        {"Tab", {1, key::tab, 2}},
+        {"Tab", {2, key::tab, 4}},
+        {"Tab", {4, key::tab, 5}},
+        {"Tab", {0, key::tab, 6}},
+        {"Tab", {0, key::tab, 7}},
+        {"Tab", {0, key::tab, 1}},
+        {"Shift+Tab", {1, key::back_tab, 7}},
+        {"Shift+Tab", {0, key::back_tab, 6}},
     };
     Script s;
     for (const auto& step : steps) s.keys(step.first);
@@ -40,8 +44,8 @@ TEST_F(FocusAndKeys, DisabledFieldsAreSkippedAndDrawnInTheirDisabledColour) {
     run_form(Script().keys("Tab Tab Shift+Tab"), [&] {
         rt::disable_fields(2, 4);
         const auto d = rt::headless::snapshot();
-        EXPECT_EQ(d.attribute(form_top + 2, form_left + 19), 0x78);            // entry 2
-        EXPECT_EQ(d.attribute(form_top + 4, form_left + 4), 0x78);             // list
+        EXPECT_EQ(d.attribute(form_top + 2, form_left + 19), 0x78);  // entry 2
+        EXPECT_EQ(d.attribute(form_top + 4, form_left + 4), 0x78);   // list
         EXPECT_EQ(next_event(), (Event{1, key::tab, 5}));
         rt::enable_fields(2, 2);
         EXPECT_EQ(rt::headless::snapshot().attribute(form_top + 2, form_left + 19), 0x7E);
@@ -55,8 +59,8 @@ TEST_F(FocusAndKeys, FocusedFieldDisabledHandsTheFocusOnAtTheNextWait) {
         rt::disable_fields(1, rt::last_field());
         rt::enable_fields(5, 6);
         EXPECT_EQ(rt::last_field(), 7);
-        EXPECT_EQ(rt::focused_field(), 1);   // unchanged until the wait
-        vars.name = "X";                      // so that OK is not held back
+        EXPECT_EQ(rt::focused_field(), 1);  // unchanged until the wait
+        vars.name = "X";                    // so that OK is not held back
         EXPECT_EQ(next_event(), (Event{5, 257, 5}));
     });
 }
@@ -65,7 +69,7 @@ TEST_F(FocusAndKeys, SelectFieldZeroAndFieldsThatCannotTakeTheFocus) {
     run_form(Script(), [&] {
         rt::select_field(0);
         EXPECT_EQ(rt::focused_field(), 0);
-        rt::select_field(3);                  // show-only: the next field that can
+        rt::select_field(3);  // show-only: the next field that can
         EXPECT_EQ(rt::focused_field(), 4);
         rt::select_field(6);
         EXPECT_EQ(rt::focused_field(), 6);
@@ -75,13 +79,17 @@ TEST_F(FocusAndKeys, SelectFieldZeroAndFieldsThatCannotTakeTheFocus) {
 
 TEST_F(FocusAndKeys, ButtonsReportTheirKeyCodeOrTheKeyThatPressedThem) {
     vars.name = "NAME";
-    struct Case { int focus; std::string keys; Event want; };
+    struct Case {
+        int focus;
+        std::string keys;
+        Event want;
+    };
     const std::vector<Case> cases = {
-        {6, "Enter", {6, 256, 6}},                  // Cancel carries 256
-        {5, "Space", {5, 257, 5}},                  // OK carries 257
-        {7, "Enter", {7, key::accept, 7}},          // Help carries none: the key's code
+        {6, "Enter", {6, 256, 6}},          // Cancel carries 256
+        {5, "Space", {5, 257, 5}},          // OK carries 257
+        {7, "Enter", {7, key::accept, 7}},  // Help carries none: the key's code
         {7, "Space", {7, ' ', 7}},
-        {4, "h", {7, 'h', 7}},                      // plain hot letter where no text is taken
+        {4, "h", {7, 'h', 7}},  // plain hot letter where no text is taken
         {5, "Alt+h", {7, key::alt_base + 'h', 7}},
         {4, "Alt+C", {6, 256, 6}},
     };
@@ -121,7 +129,7 @@ TEST_F(FocusAndKeys, ArrowKeysMoveBetweenButtonsByPosition) {
         EXPECT_EQ(next_event(), (Event{0, key::right, 7}));
         // Nothing right of Help: the key is used up and the wait goes on.
         EXPECT_EQ(next_event(), (Event{0, key::left, 6}));
-        EXPECT_EQ(next_event(), (Event{0, key::up, 4}));   // the list stands above
+        EXPECT_EQ(next_event(), (Event{0, key::up, 4}));  // the list stands above
     });
 }
 
@@ -131,7 +139,7 @@ TEST_F(FocusAndKeys, RequiredFieldHoldsBackTheButtonFlaggedToCheckIt) {
     run_form(Script().keys("Tab Alt+o Alt+o Esc").type("AB").keys("Alt+o"), [&] {
         EXPECT_EQ(next_event(), (Event{1, key::tab, 2}));
         EXPECT_EQ(next_event(), (Event{2, key::alt_base + 'o', 1}));
-        EXPECT_EQ(next_event(), (Event{1, key::cancel, 1}));   // the second Alt+o did nothing
+        EXPECT_EQ(next_event(), (Event{1, key::cancel, 1}));  // the second Alt+o did nothing
         EXPECT_EQ(next_event(), (Event{1, key::alt_base + 'o', 5}));
         EXPECT_EQ(next_event(), (Event{5, 257, 5}));
     });
@@ -155,7 +163,7 @@ TEST_F(FocusAndKeys, OtherKeysEndTheWaitWithTheFocusedField) {
         rt::select_field(4);
         EXPECT_EQ(next_event(), (Event{4, key::insert, 4}));
         rt::select_field(0);
-        EXPECT_EQ(next_event(), (Event{0, key::cancel, 0}));   // Ctrl-C backs out like Esc
+        EXPECT_EQ(next_event(), (Event{0, key::cancel, 0}));  // Ctrl-C backs out like Esc
     });
 }
 

@@ -20,7 +20,7 @@ TEST_F(HeadlessRun, ScriptRunningOutEndsAStartedProgram) {
     auto out = rt::headless::run(Script().keys("Enter"), image(), [] {
         const rt::ScreenHandle h = rt::load_screen(test_box);
         rt::open_screen(h);
-        for (;;) {   // a program that would wait for ever
+        for (;;) {  // a program that would wait for ever
             rt::accept_event();
             ++waits;
         }
@@ -66,10 +66,28 @@ TEST_F(HeadlessRun, UnusedStepsAndUnknownKeysAreFailures) {
 
 TEST_F(HeadlessRun, NamedKeysAndTypedText) {
     const std::vector<std::pair<std::string, int>> names = {
-        {"Tab", 258},  {"Shift+Tab", 259}, {"Enter", 257}, {"Esc", 256},   {"Space", 32},  {"Up", 260},
-        {"Down", 261}, {"Left", 262},      {"Right", 263}, {"Home", 264},  {"End", 265},   {"PgUp", 266},
-        {"PgDn", 267}, {"Backspace", 268}, {"Insert", 271}, {"Delete", 272}, {"F1", 281},  {"F12", 292},
-        {"Ctrl+C", 256 /* taken as Esc */}, {"Alt+x", 2048 + 'x'}, {"Alt+X", 2048 + 'x'}, {"q", 'q'},
+        {"Tab", 258},
+        {"Shift+Tab", 259},
+        {"Enter", 257},
+        {"Esc", 256},
+        {"Space", 32},
+        {"Up", 260},
+        {"Down", 261},
+        {"Left", 262},
+        {"Right", 263},
+        {"Home", 264},
+        {"End", 265},
+        {"PgUp", 266},
+        {"PgDn", 267},
+        {"Backspace", 268},
+        {"Insert", 271},
+        {"Delete", 272},
+        {"F1", 281},
+        {"F12", 292},
+        {"Ctrl+C", 256 /* taken as Esc */},
+        {"Alt+x", 2048 + 'x'},
+        {"Alt+X", 2048 + 'x'},
+        {"q", 'q'},
     };
     Script s;
     for (const auto& n : names) s.keys(n.first);

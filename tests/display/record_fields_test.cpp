@@ -27,12 +27,15 @@ TEST_F(RecordFields, RecordForm) {
          EXPECT_EQ(d.text(7, 26, 30), std::string("     Record will be added").append(5, ' '));
          EXPECT_EQ(d.attribute(7, 26), 0x7E);
          EXPECT_EQ(d.text(10, 26, 11), "Style file:");
-         EXPECT_EQ(d.attribute(11, 26), 0x07);                       // field 1 has the focus
+         EXPECT_EQ(d.attribute(11, 26), 0x07);  // field 1 has the focus
          EXPECT_EQ(d.text(18, 24, 7), "  Ok  |");
-         EXPECT_EQ(d.attribute(18, 26), 0x1F);                       // its hot key
+         EXPECT_EQ(d.attribute(18, 26), 0x1F);  // its hot key
      })
-        .keys("Alt+o")                                                // blank name: held back
-        .type("BLUE").keys("Tab").type("Blue on white").keys("Tab Tab Tab")
+        .keys("Alt+o")  // blank name: held back
+        .type("BLUE")
+        .keys("Tab")
+        .type("Blue on white")
+        .keys("Tab Tab Tab")
         .click(18, 25);
     auto out = rt::headless::run(std::move(s), [&] {
         const rt::ScreenHandle h = rt::load_screen(kromat02::record_form_screen);
@@ -43,12 +46,12 @@ TEST_F(RecordFields, RecordForm) {
         EXPECT_EQ(rt::window_column(), 21);
         EXPECT_EQ(rt::field_row(3), 7);
         EXPECT_EQ(rt::field_column(4), 24);
-        EXPECT_EQ(next_event(), (Event{1, key::tab, 2}));             // after Alt+o did nothing
+        EXPECT_EQ(next_event(), (Event{1, key::tab, 2}));  // after Alt+o did nothing
         EXPECT_EQ(name.clipped(), "BLUE");
-        EXPECT_EQ(next_event(), (Event{2, key::tab, 4}));             // field 3 never takes input
+        EXPECT_EQ(next_event(), (Event{2, key::tab, 4}));  // field 3 never takes input
         EXPECT_EQ(next_event(), (Event{0, key::tab, 5}));
         EXPECT_EQ(next_event(), (Event{0, key::tab, 1}));
-        EXPECT_EQ(next_event(), (Event{1, key::click, 4}));           // the name's completion first
+        EXPECT_EQ(next_event(), (Event{1, key::click, 4}));  // the name's completion first
         EXPECT_EQ(next_event(), (Event{4, 257, 4}));
         // Delete mode: everything unavailable but OK and Cancel.
         rt::disable_fields(1, rt::last_field());
@@ -82,7 +85,7 @@ TEST_F(RecordFields, MessageBox) {
         EXPECT_EQ(d.text(13, 36, 8), "Code: 32");
         for (int row : {11, 12, 13}) EXPECT_EQ(d.attribute(row, 18), 0x70);
         EXPECT_EQ(d.attribute(9, 14), 0x74);
-        EXPECT_EQ(rt::focused_field(), 4);                   // the lines take no input
+        EXPECT_EQ(rt::focused_field(), 4);  // the lines take no input
         // Tab and Shift-Tab find nowhere else to go and are used up.
         EXPECT_EQ(next_event(), (Event{0, key::cancel, 4}));
         EXPECT_EQ(next_event(), (Event{4, key::click, 4}));  // OK carries no key code
@@ -108,19 +111,19 @@ TEST_F(RecordFields, ElementList) {
         EXPECT_EQ(rt::window_row(), 2);
         EXPECT_EQ(rt::window_column(), 7);
         const Snapshot d = rt::headless::snapshot();
-        EXPECT_EQ(d.text(3, 22, 13), "LONGSTYLENAM ");               // the first 12 of 20
-        EXPECT_EQ(d.text(4, 11, 14), "Window frame  ");              // from the record's fourth byte
+        EXPECT_EQ(d.text(3, 22, 13), "LONGSTYLENAM ");   // the first 12 of 20
+        EXPECT_EQ(d.text(4, 11, 14), "Window frame  ");  // from the record's fourth byte
         EXPECT_EQ(d.attribute(4, 11), 0x0F);
         EXPECT_EQ(d.text(5, 11, 8), "Menu bar");
         EXPECT_EQ(d.attribute(5, 11), 0x30);
         EXPECT_EQ(d.text(20, 20, 12), "Window frame");
-        EXPECT_EQ(rt::focused_field(), 2);                            // field 1 only shows
+        EXPECT_EQ(rt::focused_field(), 2);  // field 1 only shows
         EXPECT_EQ(next_event(), (Event{2, key::down, 2}));
         EXPECT_EQ(rt::list_choice(), 2);
         EXPECT_EQ(next_event(), (Event{2, key::tab, 3}));
-        EXPECT_EQ(next_event(), (Event{3, key::accept, 3}));           // Color: no key code
-        EXPECT_EQ(next_event(), (Event{5, 256, 5}));                   // a click on Cancel (window 12, 54)
-        EXPECT_EQ(next_event(), (Event{6, key::alt_base + 'v', 6}));   // Save
+        EXPECT_EQ(next_event(), (Event{3, key::accept, 3}));          // Color: no key code
+        EXPECT_EQ(next_event(), (Event{5, 256, 5}));                  // a click on Cancel (window 12, 54)
+        EXPECT_EQ(next_event(), (Event{6, key::alt_base + 'v', 6}));  // Save
         EXPECT_EQ(rt::list_choice(), 2);
         rt::close_screen(h);
         rt::free_screen(h);
@@ -130,15 +133,19 @@ TEST_F(RecordFields, ElementList) {
 
 TEST_F(RecordFields, ColourGridArrowsGoToTheVisualNeighbours) {
     rt::Text<40> name = rt::Text<40>::blank_text();
-    struct Move { int from; std::string key; int to; };
+    struct Move {
+        int from;
+        std::string key;
+        int to;
+    };
     const std::vector<Move> moves = {
-        {16, "Right", 17}, {17, "Left", 16},  {1, "Down", 33},   {33, "Up", 1},   {32, "Down", 64},
-        {241, "Up", 209},  {48, "Right", 49}, {240, "Right", 241}, {1, "Right", 2}, {256, "Down", 259},
-        {225, "Down", 258},
+        {16, "Right", 17}, {17, "Left", 16},   {1, "Down", 33},    {33, "Up", 1},
+        {32, "Down", 64},  {241, "Up", 209},   {48, "Right", 49},  {240, "Right", 241},
+        {1, "Right", 2},   {256, "Down", 259}, {225, "Down", 258},
     };
     Script s;
     for (const Move& m : moves) s.keys(m.key);
-    s.keys("Right Up Left Esc");   // from 32, 1 and 1 nothing lies that way
+    s.keys("Right Up Left Esc");  // from 32, 1 and 1 nothing lies that way
     auto out = rt::headless::run(std::move(s), [&] {
         const rt::ScreenHandle h = rt::load_screen(kromat01::colour_grid_screen);
         rt::bind_fields(h, {name});
@@ -150,7 +157,7 @@ TEST_F(RecordFields, ColourGridArrowsGoToTheVisualNeighbours) {
             EXPECT_EQ(next_event().focus, m.to) << m.from << " " << m.key;
         }
         rt::select_field(32);
-        rt::accept_event();                // Right: nothing; Up: nothing
+        rt::accept_event();  // Right: nothing; Up: nothing
         EXPECT_EQ(rt::key_code(), key::left);
         EXPECT_EQ(rt::focused_field(), 31);
         rt::select_field(1);
@@ -172,7 +179,7 @@ TEST_F(RecordFields, ColourGridCellsPressWithTheKeyOrClickThatPressedThem) {
         rt::select_field(100);
         EXPECT_EQ(next_event(), (Event{100, key::accept, 100}));
         EXPECT_EQ(next_event(), (Event{34, key::click, 34}));
-        EXPECT_EQ(next_event(), (Event{258, 257, 258}));      // plain hot letter: a cell takes no text
+        EXPECT_EQ(next_event(), (Event{258, 257, 258}));  // plain hot letter: a cell takes no text
         EXPECT_EQ(next_event(), (Event{259, 256, 259}));
         rt::close_screen(h);
         rt::free_screen(h);

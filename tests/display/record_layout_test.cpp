@@ -67,20 +67,20 @@ TEST(RecordLayout, DefaultWarningCellByCell) {
     want.text(top + 3, left + 17, " OK ", 0x47);
     want.put(top + 3, left + 18, 'O', 0x4F);
 
-    auto out = rt::headless::run(rt::headless::Script().check([&](const Snapshot& d) { want.compare(d); }).keys("Enter"),
-                                 [] {
-                                     const rt::ScreenHandle h = rt::load_screen(kromat02::default_warning_screen);
-                                     ASSERT_NE(h, 0);
-                                     rt::open_screen(h);
-                                     rt::display_fields(0, 0);
-                                     EXPECT_EQ(rt::window_row(), 10);
-                                     EXPECT_EQ(rt::window_column(), 21);
-                                     rt::accept_event();
-                                     EXPECT_EQ(rt::event_field(), 1);
-                                     EXPECT_EQ(rt::key_code(), 257);
-                                     rt::close_screen(h);
-                                     rt::free_screen(h);
-                                 });
+    auto out =
+        rt::headless::run(rt::headless::Script().check([&](const Snapshot& d) { want.compare(d); }).keys("Enter"), [] {
+            const rt::ScreenHandle h = rt::load_screen(kromat02::default_warning_screen);
+            ASSERT_NE(h, 0);
+            rt::open_screen(h);
+            rt::display_fields(0, 0);
+            EXPECT_EQ(rt::window_row(), 10);
+            EXPECT_EQ(rt::window_column(), 21);
+            rt::accept_event();
+            EXPECT_EQ(rt::event_field(), 1);
+            EXPECT_EQ(rt::key_code(), 257);
+            rt::close_screen(h);
+            rt::free_screen(h);
+        });
     EXPECT_TRUE(out.failure.empty()) << out.failure;
     // Closed: the display is blank again.
     Expected blank;
@@ -105,12 +105,19 @@ TEST_F(CatalogLayout, CatalogListCellByCell) {
         at(r, 43, block, 0x71);
     }
     want.fill(4, left + 3, 15, 37, 0x30);
-    want.text(4, left + 3, std::string(" BLUE      Blue on white").append(37 - 24, ' '), 0x0F);   // highlighted
+    want.text(4, left + 3, std::string(" BLUE      Blue on white").append(37 - 24, ' '), 0x0F);  // highlighted
     want.text(5, left + 3, " DEFAULT   The template", 0x30);
     // Buttons: Change and Delete disabled, the focus on the list.
-    struct B { int row, column; std::string_view shown; int hot; std::uint8_t normal, hot_colour; };
-    const B buttons[] = {{20, 8, " Insert |", 1, 0x17, 0x1F}, {20, 19, " Change |", 1, 0x18, 0x18},
-                         {20, 30, " Delete |", 1, 0x18, 0x18}, {23, 12, " Select ", 1, 0x17, 0x1F},
+    struct B {
+        int row, column;
+        std::string_view shown;
+        int hot;
+        std::uint8_t normal, hot_colour;
+    };
+    const B buttons[] = {{20, 8, " Insert |", 1, 0x17, 0x1F},
+                         {20, 19, " Change |", 1, 0x18, 0x18},
+                         {20, 30, " Delete |", 1, 0x18, 0x18},
+                         {23, 12, " Select ", 1, 0x17, 0x1F},
                          {23, 24, " Cancel |", 2, 0x17, 0x1F}};
     for (const B& b : buttons) {
         want.text(b.row, left + b.column - 1, b.shown, b.normal);
@@ -118,20 +125,20 @@ TEST_F(CatalogLayout, CatalogListCellByCell) {
     }
 
     rt::QueueControlBlock& q = queue();
-    auto out = rt::headless::run(rt::headless::Script().check([&](const Snapshot& d) { want.compare(d); }).keys("Esc"),
-                                 [&] {
-                                     const rt::ScreenHandle h = rt::load_screen(kromat05::catalog_list_screen);
-                                     rt::bind_fields(h, {q});
-                                     rt::open_screen(h);
-                                     rt::display_fields(0, 0);
-                                     rt::disable_fields(3, 4);
-                                     EXPECT_EQ(rt::focused_field(), 1);
-                                     rt::accept_event();
-                                     EXPECT_EQ(rt::key_code(), 256);
-                                     EXPECT_EQ(rt::event_field(), 1);
-                                     rt::close_screen(h);
-                                     rt::free_screen(h);
-                                 });
+    auto out =
+        rt::headless::run(rt::headless::Script().check([&](const Snapshot& d) { want.compare(d); }).keys("Esc"), [&] {
+            const rt::ScreenHandle h = rt::load_screen(kromat05::catalog_list_screen);
+            rt::bind_fields(h, {q});
+            rt::open_screen(h);
+            rt::display_fields(0, 0);
+            rt::disable_fields(3, 4);
+            EXPECT_EQ(rt::focused_field(), 1);
+            rt::accept_event();
+            EXPECT_EQ(rt::key_code(), 256);
+            EXPECT_EQ(rt::event_field(), 1);
+            rt::close_screen(h);
+            rt::free_screen(h);
+        });
     EXPECT_TRUE(out.failure.empty()) << out.failure;
 }
 

@@ -25,7 +25,7 @@ TEST_F(WindowsAndPainting, ClosingTheTopWindowRestoresExactlyWhatWasUnder) {
     auto out = rt::headless::run(Script().keys("Enter"), [&] {
         const rt::ScreenHandle form = open_test_form(vars, q);
         rt::set_colour(0x1E);
-        rt::paint_area(1, 1, 2, 80);                     // outside every window
+        rt::paint_area(1, 1, 2, 80);  // outside every window
         const Snapshot before = rt::headless::snapshot();
         const rt::ScreenHandle box = rt::load_screen(test_box);
         rt::open_screen(box);
@@ -38,7 +38,7 @@ TEST_F(WindowsAndPainting, ClosingTheTopWindowRestoresExactlyWhatWasUnder) {
         EXPECT_TRUE(same_display(rt::headless::snapshot(), before)) << rt::headless::snapshot().dump();
         EXPECT_EQ(rt::window_row(), form_top);
         rt::free_screen(box);
-        rt::close_screen(box);                            // gone: nothing happens
+        rt::close_screen(box);  // gone: nothing happens
         rt::free_screen(form);
     });
     EXPECT_TRUE(out.failure.empty()) << out.failure;
@@ -56,7 +56,7 @@ TEST_F(WindowsAndPainting, ClosingAWindowThatIsNotOnTopKeepsTheOneAbove) {
         rt::open_screen(box);
         const Snapshot both = rt::headless::snapshot();
         rt::close_screen(form);
-        EXPECT_TRUE(same_display(rt::headless::snapshot(), both));   // the box still covers its part
+        EXPECT_TRUE(same_display(rt::headless::snapshot(), both));  // the box still covers its part
         rt::close_screen(box);
         EXPECT_TRUE(same_display(rt::headless::snapshot(), empty)) << rt::headless::snapshot().dump();
         rt::free_screen(box);
@@ -99,7 +99,7 @@ TEST_F(WindowsAndPainting, ScreenNeverOpenedClosesAndFreesWithoutATrace) {
         rt::close_screen(box);
         rt::free_screen(box);
         EXPECT_TRUE(same_display(rt::headless::snapshot(), empty));
-        EXPECT_EQ(rt::load_screen(std::span<const std::uint8_t>(test_box).first(10)), 0);   // malformed
+        EXPECT_EQ(rt::load_screen(std::span<const std::uint8_t>(test_box).first(10)), 0);  // malformed
         EXPECT_NE(rt::error_code(), 0);
     });
     EXPECT_TRUE(out.failure.empty()) << out.failure;
@@ -119,7 +119,7 @@ TEST_F(WindowsAndPainting, PaintingClipsToTheDisplay) {
         EXPECT_EQ(d.attribute(23, 78), 0x07);
         EXPECT_EQ(d.text(25, 77, 4), "abcd");
         EXPECT_EQ(d.text(3, 1, 3), "45 ");
-        EXPECT_EQ(d.character(24, 78), ' ');                 // paint leaves characters
+        EXPECT_EQ(d.character(24, 78), ' ');  // paint leaves characters
     });
     EXPECT_TRUE(out.failure.empty()) << out.failure;
 }
@@ -145,8 +145,14 @@ TEST_F(WindowsAndPainting, PickerFrameIsVisibleEverywhereAndErasesCompletely) {
             rt::show_text("\xB3", y, x + 1);
             rt::show_text("\xC0\xC4\xD9", y + 1, x - 1);
             const Snapshot framed = rt::headless::snapshot();
-            for (auto [r, c] : {std::pair{y - 1, x - 1}, {y - 1, x}, {y - 1, x + 1}, {y, x - 1}, {y, x + 1},
-                                {y + 1, x - 1}, {y + 1, x}, {y + 1, x + 1}}) {
+            for (auto [r, c] : {std::pair{y - 1, x - 1},
+                                {y - 1, x},
+                                {y - 1, x + 1},
+                                {y, x - 1},
+                                {y, x + 1},
+                                {y + 1, x - 1},
+                                {y + 1, x},
+                                {y + 1, x + 1}}) {
                 const int a = framed.attribute(r, c);
                 EXPECT_NE(a & 0x0F, a >> 4) << "field " << field << " at " << r << "," << c;
                 EXPECT_EQ(a >> 4, before.attribute(r, c) >> 4) << "the background stays";
@@ -156,7 +162,7 @@ TEST_F(WindowsAndPainting, PickerFrameIsVisibleEverywhereAndErasesCompletely) {
             rt::blank_area(y, x + 1, 1, 1);
             rt::blank_area(y - 1, x - 1, 1, 3);
             EXPECT_TRUE(same_display(rt::headless::snapshot(), before)) << "field " << field << "\n"
-                                                                         << rt::headless::snapshot().dump();
+                                                                        << rt::headless::snapshot().dump();
         }
         // The grid as laid: a cell and the gap cells the record paints differently.
         const Snapshot d = rt::headless::snapshot();
@@ -202,13 +208,13 @@ TEST_F(WindowsAndPainting, StopBoxShowsItsLinesWaitsAndRestores) {
          EXPECT_NE(d.row_text(row + 1).find("Error Code: 32"), std::string::npos);
          EXPECT_EQ(d.cursor_row, 0);
      })
-        .keys("x Tab")                     // ignored
+        .keys("x Tab")  // ignored
         .check([](const Snapshot& d) { EXPECT_NE(d.dump().find("File Access Error"), std::string::npos); })
         .keys("Esc")
         .keys("Enter")
         .click(3, 3)
         .wait(100)
-        .click(3, 3)                        // the second click of the box's double click
+        .click(3, 3)  // the second click of the box's double click
         .keys("F2");
     auto out = rt::headless::run(std::move(s), [&] {
         const rt::ScreenHandle form = open_test_form(vars, q);
@@ -233,7 +239,7 @@ TEST_F(WindowsAndPainting, CtrlCClosesTheStopBoxLikeEsc) {
         const Snapshot before = rt::headless::snapshot();
         rt::stop_box("Disk full");
         EXPECT_TRUE(same_display(rt::headless::snapshot(), before)) << rt::headless::snapshot().dump();
-        EXPECT_EQ(next_event(), (Event{1, key::f1 + 1, 1}));   // F2 reaches the form, not the box
+        EXPECT_EQ(next_event(), (Event{1, key::f1 + 1, 1}));  // F2 reaches the form, not the box
         rt::free_screen(form);
     });
     EXPECT_TRUE(out.failure.empty()) << out.failure;

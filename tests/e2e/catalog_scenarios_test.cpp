@@ -51,7 +51,11 @@ TEST_F(KromatsInTerminal, OpensOnTheCatalogListWithItsFrameLinesAndButtons) {
     EXPECT_EQ(t.attribute(deflt->row, deflt->column + 1), 0x30);
 
     // The buttons: White on Blue, their hot-key letters Light White on Blue.
-    struct Button { const char* caption; int row; int hot; };  // hot: offset of the hot-key letter
+    struct Button {
+        const char* caption;
+        int row;
+        int hot;
+    };  // hot: offset of the hot-key letter
     for (Button b : {Button{" Insert |", 20, 1}, Button{" Change |", 20, 1}, Button{" Delete |", 20, 1},
                      Button{" Select ", 23, 1}, Button{" Cancel |", 23, 2}}) {
         SCOPED_TRACE(b.caption);
@@ -123,8 +127,8 @@ TEST_F(KromatsInTerminal, DeletesAStyleWithItsFileButNeverDefault) {
     EXPECT_EQ(file_bytes(dir() / "default.sty"), template_bytes);
     quit(t);
 
-    EXPECT_EQ(read_catalog(), (std::vector<CatalogEntry>{{"BLUE", "Light text on blue"},
-                                                         {"DEFAULT", "Template for new styles"}}));
+    EXPECT_EQ(read_catalog(),
+              (std::vector<CatalogEntry>{{"BLUE", "Light text on blue"}, {"DEFAULT", "Template for new styles"}}));
 }
 
 TEST_F(KromatsInTerminal, ASecondProcessInTheSameDirectoryReportsAndTouchesNothing) {

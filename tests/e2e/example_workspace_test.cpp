@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using e2e::CatalogEntry;
 using e2e::file_bytes;
 using e2e::lower;
 using e2e::read_catalog;
-using e2e::CatalogEntry;
 
 std::set<std::string> shipped_style_files() {
     std::set<std::string> names;
@@ -59,8 +59,7 @@ TEST(ExampleWorkspace, StyleFilesAreSoundAndFollowTheTemplate) {
             std::size_t comma = line.find(',', at);
             if (comma == std::string::npos) return false;
             std::string number = line.substr(at, comma - at);
-            if (number.empty() || number.size() > 3 ||
-                number.find_first_not_of("0123456789") != std::string::npos)
+            if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos)
                 return false;
             fields.push_back(number);
             at = comma + 1;
@@ -92,8 +91,7 @@ TEST(ExampleWorkspace, StyleFilesAreSoundAndFollowTheTemplate) {
     std::vector<std::string> elements = descriptions_of("default.sty");
     EXPECT_GE(elements.size(), 15u);
     EXPECT_LE(elements.size(), 25u);
-    for (const std::string& file : shipped_style_files())
-        EXPECT_EQ(descriptions_of(file), elements) << file;
+    for (const std::string& file : shipped_style_files()) EXPECT_EQ(descriptions_of(file), elements) << file;
 }
 
 }  // namespace

@@ -56,12 +56,11 @@ protected:
     }
     // Waits until the cell holds the attribute (the highlight moves, a band is repainted).
     static testing::AssertionResult painted(TerminalSession& t, Position p, std::uint8_t attribute) {
-        if (t.wait_until([&] { return t.attribute(p.row, p.column) == attribute; }))
-            return testing::AssertionSuccess();
+        if (t.wait_until([&] { return t.attribute(p.row, p.column) == attribute; })) return testing::AssertionSuccess();
         auto seen = t.attribute(p.row, p.column);
-        return testing::AssertionFailure() << "cell " << p.row << "," << p.column << " has attribute "
-                                           << (seen ? std::to_string(*seen) : std::string("(other)"))
-                                           << ", not " << int(attribute) << t.dump();
+        return testing::AssertionFailure()
+               << "cell " << p.row << "," << p.column << " has attribute "
+               << (seen ? std::to_string(*seen) : std::string("(other)")) << ", not " << int(attribute) << t.dump();
     }
     // Cancel on the catalog list: the program ends normally.
     static void quit(TerminalSession& t) {

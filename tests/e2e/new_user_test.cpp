@@ -42,8 +42,7 @@ TEST(NewUser, TheFirstCommandBuildsAndRunsAWorkingSession) {
     t.key(VTERM_KEY_ENTER);
     ASSERT_TRUE(t.wait_for_text("Mono:  Window background")) << t.screen_text();
     t.character(U'v', VTERM_MOD_ALT);  // Save
-    ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Mono:") == std::string::npos; }))
-        << t.screen_text();
+    ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Mono:") == std::string::npos; })) << t.screen_text();
     ASSERT_TRUE(t.wait_for_text("Template for new styles")) << t.screen_text();
     t.character(U'a', VTERM_MOD_ALT);  // Cancel ends the session
     EXPECT_EQ(t.wait_exit(), 0) << t.screen_text();

@@ -30,7 +30,7 @@ void append_utf8(std::string& out, std::uint32_t c) {
 }
 
 // The xterm-256 indices the terminal backend gives the sixteen display colours.
-constexpr std::array<int, 16> display_colour_index = {16, 19, 34, 37, 124, 127, 130, 248,
+constexpr std::array<int, 16> display_colour_index = {16,  19, 34, 37, 124, 127, 130, 248,
                                                       240, 63, 83, 87, 203, 207, 227, 231};
 
 std::optional<int> display_colour(int index) {

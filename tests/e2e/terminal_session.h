@@ -39,9 +39,9 @@ struct Cell {
 
 // The end of the child process.
 struct Ending {
-    bool ended = false;        // false: still running at the deadline
+    bool ended = false;  // false: still running at the deadline
     bool signalled = false;
-    int status = -1;           // exit status, or the signal number when signalled
+    int status = -1;  // exit status, or the signal number when signalled
 };
 
 // The terminal modes that a program must give back when it ends.
@@ -71,7 +71,7 @@ public:
     // The screen as vterm holds it. Rows and columns from 1.
     std::string text(int row, int column, int length) const;  // UTF-8
     std::string row_text(int row) const;
-    std::string dump() const;                                 // every row, for failure messages
+    std::string dump() const;  // every row, for failure messages
     std::optional<Position> find(std::string_view text) const;
     bool contains(std::string_view text) const { return find(text).has_value(); }
     Cell cell(int row, int column) const;

@@ -62,6 +62,7 @@ public:
         }
         return false;
     }
+
 private:
     std::string socket_;
 };
@@ -78,10 +79,11 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     const auto before = directory_contents(ws.path());
 
     Tmux tmux(scratch.path());
-    CommandResult started = tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + quoted(ws.path().string()) +
-                            " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
-                            " \\; respawn-pane -k -t kromats " +
-                            quoted(quoted(binary().string()) + "; echo $? >" + quoted(status_file.string())));
+    CommandResult started =
+        tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + quoted(ws.path().string()) +
+                  " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
+                  " \\; respawn-pane -k -t kromats " +
+                  quoted(quoted(binary().string()) + "; echo $? >" + quoted(status_file.string())));
     ASSERT_EQ(started.status, 0) << started.output;
 
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
@@ -102,8 +104,7 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
     tmux.tmux("send-keys -t kromats M-a");  // Cancel in the catalog list ends the program
     auto end = std::chrono::steady_clock::now() + 15s;
-    while (file_bytes(status_file).empty() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(50ms);
+    while (file_bytes(status_file).empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(file_bytes(status_file), "0\n") << tmux.capture();
     EXPECT_EQ(directory_contents(ws.path()), before);
 }

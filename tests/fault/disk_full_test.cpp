@@ -99,8 +99,8 @@ TEST(DiskFull, AnAddIsRefusedWithDiskFullAndTheCatalogKeepsItsRecords) {
     make_catalog(three);
     std::optional<FileSizeLimit> limit;
     // Room for less than one more entry of the data file.
-    expect_add_refused_then_possible(three, [&] { limit.emplace(std::filesystem::file_size("COLORS") + 10); },
-                                     [&] { limit.reset(); });
+    expect_add_refused_then_possible(
+        three, [&] { limit.emplace(std::filesystem::file_size("COLORS") + 10); }, [&] { limit.reset(); });
 }
 
 TEST(DiskFull, ASaveShowsTheErrorAndLeavesTheStyleFileAsItWas) {
@@ -147,12 +147,10 @@ protected:
     void fill() {
         filler_ = std::make_unique<std::FILE*>(std::fopen("filler", "wb"));
         std::vector<char> block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), *filler_) == block.size() && std::fflush(*filler_) == 0) {
-        }
+        while (std::fwrite(block.data(), 1, block.size(), *filler_) == block.size() && std::fflush(*filler_) == 0) {}
         std::fclose(*filler_);
         for (std::FILE* f = std::fopen("filler2", "wb"); f; f = nullptr) {  // the last partial block
-            while (std::fputc('x', f) != EOF && std::fflush(f) == 0) {
-            }
+            while (std::fputc('x', f) != EOF && std::fflush(f) == 0) {}
             std::fclose(f);
         }
     }
@@ -186,7 +184,8 @@ TEST_F(FullFileSystem, AnAddIsRefusedAndTheCatalogKeepsItsRecords) {
         records[name] = "Filling a page";
     }
     catalog_call(rt::fn::close);
-    expect_add_refused_then_possible(records, [&] { fill(); }, [&] { free_space(); });
+    expect_add_refused_then_possible(
+        records, [&] { fill(); }, [&] { free_space(); });
 }
 
 TEST_F(FullFileSystem, ASaveIsRefusedAndTheStyleFileKeepsItsContent) {

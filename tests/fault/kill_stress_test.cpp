@@ -7,8 +7,8 @@
 // is removed before the check, so that the rebuild gets its share of killed logs).
 //
 // KROMATS_FAULT_SECONDS sets how long it runs (default 3 s; at least 10 kills).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -93,7 +93,8 @@ void send(int fd, Note n) {
             return it->first;
         };
         if (dice < 30 && mine.size() < max_records) {
-            do name = "K" + std::to_string(random() % 100); while (mine.count(name));
+            do name = "K" + std::to_string(random() % 100);
+            while (mine.count(name));
             n.op = Note::add;
         } else if (dice < 55 && !mine.empty()) {
             name = pick();
@@ -125,8 +126,9 @@ void send(int fd, Note n) {
                 if (rt::error_code() || data().CLR.STYLE_FILE.clipped() != name) ::_exit(8);
             }
             set_record(name, description);
-            catalog_call(n.op == Note::add ? rt::fn::add_record : n.op == Note::update ? rt::fn::update_record
-                                                                                     : rt::fn::delete_record);
+            catalog_call(n.op == Note::add      ? rt::fn::add_record
+                         : n.op == Note::update ? rt::fn::update_record
+                                                : rt::fn::delete_record);
             code = rt::error_code();
         }
         if (code) ::_exit(9);
@@ -179,7 +181,8 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
         const auto kill_at = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 40000);
         bool child_ended = false;
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kill_at - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(kill_at - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd p{pipe_fds[0], POLLIN, 0};
             if (::poll(&p, 1, int(left.count())) <= 0) continue;
@@ -234,9 +237,10 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
     RecordProperty("kills", rounds);
     RecordProperty("in_flight_changes_that_landed", in_flight_landed);
     RecordProperty("key_rebuilds", rebuilds);
-    std::printf("%d kills, %d in-flight changes landed whole, %d key rebuilds, %zu records at the end, "
-                "%d temporary files left behind\n",
-                rounds, in_flight_landed, rebuilds, expected.size(), leftovers);
+    std::printf(
+        "%d kills, %d in-flight changes landed whole, %d key rebuilds, %zu records at the end, "
+        "%d temporary files left behind\n",
+        rounds, in_flight_landed, rebuilds, expected.size(), leftovers);
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ protected:
 
 TEST_F(CatalogDamage, ABadKeyFileGives46AndARebuildRepairsIt) {
     const std::vector<std::string> all{"AQUA", "BLUE", "GREEN", "RED"};
-    struct Case { const char* what; void (*damage)(); };
+    struct Case {
+        const char* what;
+        void (*damage)();
+    };
     const Case cases[] = {
         {"missing", [] { fs::remove("COLORS.idx"); }},
         {"empty", [] { fs::resize_file("COLORS.idx", 0); }},
@@ -154,7 +157,11 @@ TEST_F(CatalogDamage, ALongHistoryReplaysToTheSameCatalog) {
 TEST_F(CatalogDamage, ADamagedDataFileGives47AndIsNeverRead) {
     // `at_end`: damage to the last entry. With the key file it is known to be acknowledged;
     // without it, it cannot be told from an append that a crash cut short (see below).
-    struct Case { const char* what; bool at_end; void (*damage)(); };
+    struct Case {
+        const char* what;
+        bool at_end;
+        void (*damage)();
+    };
     const Case cases[] = {
         {"wrong magic", false, [] { flip_byte("COLORS", 0); }},
         {"header checksum", false, [] { flip_byte("COLORS", 13); }},
@@ -184,7 +191,11 @@ TEST_F(CatalogDamage, ADamagedDataFileGives47AndIsNeverRead) {
 }
 
 TEST_F(CatalogDamage, ARecordLayoutOtherThanTheBlocksGives47) {
-    struct Case { const char* what; std::uint16_t record_length; std::uint8_t key_field; };
+    struct Case {
+        const char* what;
+        std::uint16_t record_length;
+        std::uint8_t key_field;
+    };
     for (Case c : {Case{"longer record", 34, 1}, Case{"other key field", 33, 2}}) {
         blocks_->catalog.record_length = U16(c.record_length);
         blocks_->key.component[0].field = c.key_field;

@@ -73,7 +73,9 @@ TEST_F(CatalogDriver, RecordsComeBackInKeyOrderIgnoringCaseAndSurviveReopen) {
 TEST_F(CatalogDriver, DuplicateKeysAreRefusedWithoutWriting) {
     make_catalog({"BLUE", "RED"});
     auto size_before = std::filesystem::file_size("COLORS");
-    struct Case { const char* name; };
+    struct Case {
+        const char* name;
+    };
     for (Case c : {Case{"BLUE"}, Case{"blue"}, Case{"Blue    "}, Case{"red"}}) {
         put(c.name, "other");
         EXPECT_EQ(catalog(fn::add_record), err::duplicate_key) << c.name;
@@ -138,7 +140,11 @@ TEST_F(CatalogDriver, KeyPositionCountsAlongTheKeyAndAddMakesTheRecordCurrent) {
 
 TEST_F(CatalogDriver, SeekFindsTheFirstRecordAtOrAfterAKeyValue) {
     make_catalog({"AQUA", "BLUE", "RED"});
-    struct Case { const char* seek; std::uint16_t code; const char* found; };
+    struct Case {
+        const char* seek;
+        std::uint16_t code;
+        const char* found;
+    };
     for (Case c : {Case{"", 0, "AQUA"}, Case{"b", 0, "BLUE"}, Case{"BLUE", 0, "BLUE"}, Case{"BLUEX", 0, "RED"},
                    Case{"zzz", err::no_record, "zzz"}}) {
         put(c.seek);
@@ -221,7 +227,8 @@ TEST_F(CatalogDriver, NamesMatchWithoutCaseAndPreferAnExactMatch) {
 
 TEST_F(CatalogDriver, RefusedNamesAreNeverOpenedOrCreated) {
     std::filesystem::create_directory("sub");
-    for (const char* name : {"../COLORS", "sub/COLORS", "/tmp/COLORS", ".", "..", "", ".sty", "CO\tLORS", "CO\x7fLORS"}) {
+    for (const char* name :
+         {"../COLORS", "sub/COLORS", "/tmp/COLORS", ".", "..", "", ".sty", "CO\tLORS", "CO\x7fLORS"}) {
         set_text(blocks_->catalog_name, name);
         EXPECT_EQ(catalog(fn::create), err::invalid_name) << name;
         EXPECT_EQ(open_catalog(), err::invalid_name) << name;

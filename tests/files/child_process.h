@@ -33,8 +33,7 @@ public:
                 if (::write(from_child[1], &code, sizeof code) != sizeof code) ::_exit(1);
             }
             char rest = 0;
-            while (::read(to_child[0], &rest, 1) == 1) {
-            }
+            while (::read(to_child[0], &rest, 1) == 1) {}
             ::_exit(0);
         }
         ::close(to_child[0]);

@@ -44,7 +44,8 @@ protected:
 
     // Runs `work` in a child that reports through `send`, kills it after a random pause
     // and returns what it reported.
-    template <class Work> std::vector<Message> run_and_kill(Work work) {
+    template <class Work>
+    std::vector<Message> run_and_kill(Work work) {
         int channel[2];
         EXPECT_EQ(::pipe(channel), 0);
         pid_t pid = ::fork();

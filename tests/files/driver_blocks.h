@@ -38,7 +38,8 @@ struct Blocks {
     rt::FileControlBlock style2;
 };
 
-template <class T> rt::AddressField at(const Blocks& b, const T& member) {
+template <class T>
+rt::AddressField at(const Blocks& b, const T& member) {
     auto offset = reinterpret_cast<const std::uint8_t*>(&member) - reinterpret_cast<const std::uint8_t*>(&b);
     return rt::AddressField(rt::data_address(std::uint32_t(offset)));
 }
@@ -115,7 +116,8 @@ protected:
         rt::ProgramMemory::detach();
     }
 
-    template <std::size_t N> static void set_text(char (&field)[N], std::string_view s) {
+    template <std::size_t N>
+    static void set_text(char (&field)[N], std::string_view s) {
         std::memset(field, ' ', N);
         std::memcpy(field, s.data(), std::min(N, s.size()));
     }
@@ -132,7 +134,9 @@ protected:
         result_ = rt::ZORRTM21(function, fcb, extra);
         return rt::error_code();
     }
-    std::uint16_t open_catalog(std::uint32_t mode = rt::open_mode::normal) { return catalog(rt::fn::open, {mode, {}, {}}); }
+    std::uint16_t open_catalog(std::uint32_t mode = rt::open_mode::normal) {
+        return catalog(rt::fn::open, {mode, {}, {}});
+    }
     rt::Address key_address() const { return at(*blocks_, blocks_->key).address(); }
 
     void put(std::string_view name, std::string_view description = "") {

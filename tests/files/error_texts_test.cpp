@@ -15,44 +15,56 @@ using namespace rt;
 class ErrorTexts : public DriverTest {};
 
 TEST_F(ErrorTexts, EachDriverErrorHasAClearTextAndNamesTheFile) {
-    struct Case { std::uint16_t code; std::function<std::uint16_t()> provoke; };
+    struct Case {
+        std::uint16_t code;
+        std::function<std::uint16_t()> provoke;
+    };
     const Case cases[] = {
         {err::file_not_found, [&] { return open_catalog(); }},
         {err::not_open, [&] { return catalog(fn::record_count); }},
         {err::invalid_function, [&] { return catalog(0x77); }},
         {err::invalid_access, [&] { return open_catalog(0x07); }},
-        {err::invalid_name, [&] {
+        {err::invalid_name,
+         [&] {
              set_text(blocks_->catalog_name, "../COLORS");
              std::uint16_t code = open_catalog();
              set_text(blocks_->catalog_name, "COLORS");
              return code;
          }},
-        {err::key_file_invalid, [&] {
+        {err::key_file_invalid,
+         [&] {
              catalog(fn::create);
              std::filesystem::remove("COLORS.idx");
              return open_catalog();
          }},
-        {err::file_in_use, [&] { return catalog_on(blocks_->catalog2, fn::open, {open_mode::normal, {}, {}}); }},
-        {err::none, [&] {
+        {err::file_in_use,
+         [&] {
+             return catalog_on(blocks_->catalog2, fn::open, {open_mode::normal, {}, {}});
+         }},
+        {err::none,
+         [&] {
              catalog(fn::rebuild_keys);
              catalog(fn::close);
              return open_catalog();
          }},
         {err::already_open, [&] { return open_catalog(); }},
         {err::no_record, [&] { return catalog(fn::key_first); }},
-        {err::duplicate_key, [&] {
+        {err::duplicate_key,
+         [&] {
              put("BLUE");
              catalog(fn::add_record);
              return catalog(fn::add_record);
          }},
         {err::file_exists, [&] { return catalog(fn::create); }},
-        {err::access_denied, [&] {
+        {err::access_denied,
+         [&] {
              catalog(fn::close);
              open_catalog(open_mode::shared_read);
              put("RED");
              return catalog(fn::add_record);
          }},
-        {err::fatal_file_error, [&] {
+        {err::fatal_file_error,
+         [&] {
              catalog(fn::close);
              std::filesystem::resize_file("COLORS", 10);
              return open_catalog();

@@ -26,7 +26,7 @@ const ModeCase mode_cases[] = {
     {open_mode::shared_read, open_mode::exclusive, err::file_in_use},
     {open_mode::shared_read, open_mode::normal, err::none},
     {open_mode::shared_read, open_mode::shared_read, err::none},
-    {0x20, open_mode::normal, err::file_in_use},       // reading, others may not write
+    {0x20, open_mode::normal, err::file_in_use},  // reading, others may not write
     {0x20, open_mode::shared_read, err::none},
     {0x30, open_mode::shared_read, err::file_in_use},  // writing refused to others' reading
     {0x42, open_mode::normal, err::file_in_use},       // a writer that denies nothing still keeps 0x22 out
@@ -41,9 +41,7 @@ TEST_F(Sharing, CatalogModesBetweenProcesses) {
         ChildProcess holder({[&] { return open_catalog(c.held); }});
         ASSERT_EQ(holder.step(), 0);
         EXPECT_EQ(open_catalog(c.wanted), c.code);
-        if (c.code != 0) {
-            EXPECT_FALSE(error_text().empty());
-        }
+        if (c.code != 0) { EXPECT_FALSE(error_text().empty()); }
         catalog(fn::close);
         holder.finish();
         EXPECT_EQ(open_catalog(open_mode::exclusive), 0);  // nothing is left held

@@ -32,7 +32,11 @@ protected:
 };
 
 TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
-    struct Case { const char* what; std::string content; Lines lines; };
+    struct Case {
+        const char* what;
+        std::string content;
+        Lines lines;
+    };
     const std::string long_line = std::string(80, 'x') + "TAIL";
     const Case cases[] = {
         {"LF", "a\nb\n", {"a", "b"}},
@@ -40,7 +44,9 @@ TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
         {"no final line end", "a\nb", {"a", "b"}},
         {"empty lines read as blanks", "a\n\n\nb\n", {"a", "", "", "b"}},
         {"long line cut, rest dropped", long_line + "\nnext\n", {std::string(80, 'x'), "next"}},
-        {"stray bytes kept", std::string("\x1a\xb0\xdb\x00z\n", 6) + "after\n", {std::string("\x1a\xb0\xdb\x00z", 5), "after"}},
+        {"stray bytes kept",
+         std::string("\x1a\xb0\xdb\x00z\n", 6) + "after\n",
+         {std::string("\x1a\xb0\xdb\x00z", 5), "after"}},
         {"lone CR is a byte", "a\rb\n", {"a\rb"}},
         {"empty file", "", {}},
     };
@@ -94,7 +100,7 @@ TEST_F(TextDriver, EmptyThenAddRewritesOnlyWhenCommitted) {
     append("new 1");
     append("new 2");
     EXPECT_EQ(workspace_.read("s.sty"), "old 1\nold 2\n");  // nothing replaced yet
-    EXPECT_EQ(read_all(), (Lines{"new 1", "new 2"}));      // the open file reads what it now holds
+    EXPECT_EQ(read_all(), (Lines{"new 1", "new 2"}));       // the open file reads what it now holds
     ASSERT_EQ(style(fn::close), 0);
     EXPECT_EQ(workspace_.read("s.sty"), "new 1\nnew 2\n");
     std::size_t files = 0;
@@ -211,8 +217,7 @@ TEST_F(TextDriver, TheRewriteKeepsTheFilesPermissions) {
     ASSERT_EQ(style(fn::empty_file), 0);
     append("y");
     ASSERT_EQ(style(fn::close), 0);
-    EXPECT_EQ(std::filesystem::status("s.sty").permissions(),
-              std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status("s.sty").permissions(), std::filesystem::perms(0640));
 }
 
 TEST_F(TextDriver, NamesMatchWithoutCase) {
@@ -255,7 +260,11 @@ TEST_F(TextDriver, CopyMakesANewFileAndNeverReplacesOne) {
     workspace_.write("default.sty", content);
     workspace_.write("blue.sty", "blue's own\n");
     set_text(blocks_->style_name, "DEFAULT.sty");
-    struct Case { const char* target; const char* file; std::string expected; };
+    struct Case {
+        const char* target;
+        const char* file;
+        std::string expected;
+    };
     for (const Case& c : {Case{"RED.sty", "RED.sty", content}, Case{"BLUE.sty", "blue.sty", "blue's own\n"},
                           Case{"default.sty", "default.sty", content}, Case{"Default.STY", "default.sty", content},
                           Case{"RED.sty", "RED.sty", content}}) {
@@ -293,7 +302,8 @@ TEST_F(TextDriver, RefusedNamesAreNeverTouched) {
 
 TEST_F(TextDriver, FunctionsOnAClosedBlockReportNotOpen) {
     set_text(blocks_->style_name, "x.sty");
-    for (std::uint8_t f : {fn::start_reading, fn::end_of_file, fn::read_next, fn::add_record, fn::empty_file, fn::close}) {
+    for (std::uint8_t f :
+         {fn::start_reading, fn::end_of_file, fn::read_next, fn::add_record, fn::empty_file, fn::close}) {
         EXPECT_EQ(style(f), err::not_open) << int(f);
     }
     EXPECT_EQ(open_style("x.sty"), err::file_not_found);

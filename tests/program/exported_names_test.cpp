@@ -35,10 +35,10 @@ SymbolTable defined_symbols(const std::string& binary) {
         if (!(line >> value >> size_or_type >> type_or_name)) continue;
         Symbol s;
         s.value = std::stoull(value, nullptr, 16);
-        if (line >> name) {   // value size type name
+        if (line >> name) {  // value size type name
             s.size = std::stoull(size_or_type, nullptr, 16);
             s.type = type_or_name[0];
-        } else {              // value type name
+        } else {  // value type name
             name = type_or_name;
             s.type = size_or_type[0];
         }
@@ -60,7 +60,8 @@ protected:
     }
     static void TearDownTestSuite() { delete binaries; }
     void SetUp() override {
-        for (const auto& [binary, symbols] : *binaries) ASSERT_FALSE(symbols.empty()) << "nm gave nothing for " << binary;
+        for (const auto& [binary, symbols] : *binaries)
+            ASSERT_FALSE(symbols.empty()) << "nm gave nothing for " << binary;
     }
     static std::map<std::string, SymbolTable>* binaries;
 };
@@ -80,41 +81,41 @@ TEST_F(ExportedNames, ProceduresAreCodeSymbols) {
 }
 
 TEST_F(ExportedNames, QueueDataAndModuleRecordsLieInTheBlock) {
-  for (const auto& [binary, symbols] : *binaries) {
-    auto block = symbols.find("kromats$data");
-    ASSERT_NE(block, symbols.end()) << binary;
-    struct Expected {
-        const char* name;
-        std::size_t offset, size;
-    };
-    using kromats::ProgramData;
-    const Expected expected[] = {
-        {"kromat01$", offsetof(ProgramData, kromat01$), 6},
-        {"kromat02$", offsetof(ProgramData, kromat02$), 6},
-        {"kromat03$", offsetof(ProgramData, kromat03$), 6},
-        {"kromat04$", offsetof(ProgramData, kromat04$), 6},
-        {"kromat05$", offsetof(ProgramData, kromat05$), 6},
-        {"SELECT_MODIFY$QUEUE", offsetof(ProgramData, SELECT_MODIFY$QUEUE), 40},
-        {"SELECT_MODIFY$TCB$QUEUE", offsetof(ProgramData, SELECT_MODIFY$TCB$QUEUE), 26},
-        {"SELECT_MODIFY$TYPE$QUEUE", offsetof(ProgramData, SELECT_MODIFY$TYPE$QUEUE), 10},
-        {"SELECT_STYLE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$MEMQUEUE), 45},
-        {"SELECT_STYLE$TCB$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TCB$MEMQUEUE), 26},
-        {"SELECT_STYLE$TYPE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TYPE$MEMQUEUE), 30},
-    };
-    for (const Expected& e : expected) {
-        auto it = symbols.find(e.name);
-        ASSERT_NE(it, symbols.end()) << e.name << " in " << binary;
-        EXPECT_EQ(it->second.type, 'D') << e.name << " in " << binary;
-        EXPECT_EQ(it->second.value, block->second.value + e.offset) << e.name << " in " << binary;
-        EXPECT_EQ(it->second.size, e.size) << e.name << " in " << binary;
+    for (const auto& [binary, symbols] : *binaries) {
+        auto block = symbols.find("kromats$data");
+        ASSERT_NE(block, symbols.end()) << binary;
+        struct Expected {
+            const char* name;
+            std::size_t offset, size;
+        };
+        using kromats::ProgramData;
+        const Expected expected[] = {
+            {"kromat01$", offsetof(ProgramData, kromat01$), 6},
+            {"kromat02$", offsetof(ProgramData, kromat02$), 6},
+            {"kromat03$", offsetof(ProgramData, kromat03$), 6},
+            {"kromat04$", offsetof(ProgramData, kromat04$), 6},
+            {"kromat05$", offsetof(ProgramData, kromat05$), 6},
+            {"SELECT_MODIFY$QUEUE", offsetof(ProgramData, SELECT_MODIFY$QUEUE), 40},
+            {"SELECT_MODIFY$TCB$QUEUE", offsetof(ProgramData, SELECT_MODIFY$TCB$QUEUE), 26},
+            {"SELECT_MODIFY$TYPE$QUEUE", offsetof(ProgramData, SELECT_MODIFY$TYPE$QUEUE), 10},
+            {"SELECT_STYLE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$MEMQUEUE), 45},
+            {"SELECT_STYLE$TCB$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TCB$MEMQUEUE), 26},
+            {"SELECT_STYLE$TYPE$MEMQUEUE", offsetof(ProgramData, SELECT_STYLE$TYPE$MEMQUEUE), 30},
+        };
+        for (const Expected& e : expected) {
+            auto it = symbols.find(e.name);
+            ASSERT_NE(it, symbols.end()) << e.name << " in " << binary;
+            EXPECT_EQ(it->second.type, 'D') << e.name << " in " << binary;
+            EXPECT_EQ(it->second.value, block->second.value + e.offset) << e.name << " in " << binary;
+            EXPECT_EQ(it->second.size, e.size) << e.name << " in " << binary;
+        }
     }
-  }
 }
 
 TEST_F(ExportedNames, InitialisersAndEntryPointAreNotExported) {
     for (const auto& [binary, symbols] : *binaries) {
         for (const auto& [name, symbol] : symbols) {
-            if (!std::isupper(static_cast<unsigned char>(symbol.type))) continue;   // local symbols are not exported
+            if (!std::isupper(static_cast<unsigned char>(symbol.type))) continue;  // local symbols are not exported
             EXPECT_EQ(name.find("INIT_PROGRAM"), std::string::npos) << name << " in " << binary;
             EXPECT_EQ(name.find("INIT_MODULE"), std::string::npos) << name << " in " << binary;
             EXPECT_NE(name, "OPEN_FILE") << binary;

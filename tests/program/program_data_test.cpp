@@ -26,7 +26,8 @@ std::uint16_t u16_at(const ProgramData& d, std::size_t offset) {
     const std::uint8_t* p = raw(d) + offset;
     return std::uint16_t(p[0] | p[1] << 8);
 }
-template <class T> void fill(T& record, char c) {
+template <class T>
+void fill(T& record, char c) {
     std::fill_n(reinterpret_cast<std::uint8_t*>(&record), sizeof record, std::uint8_t(c));
 }
 std::uint32_t addr(std::size_t offset) { return rt::data_base + std::uint32_t(offset); }
@@ -38,29 +39,67 @@ struct Placement {
 };
 const Placement placements[] = {
     {"module header", 0, 8},
-    {"kromat01$", 8, 6}, {"kromat02$", 14, 6}, {"kromat03$", 20, 6}, {"kromat04$", 26, 6}, {"kromat05$", 32, 6},
+    {"kromat01$", 8, 6},
+    {"kromat02$", 14, 6},
+    {"kromat03$", 20, 6},
+    {"kromat04$", 26, 6},
+    {"kromat05$", 32, 6},
     {"procedure table", 38, 42},
-    {"CLR", 80, 33}, {"STY", 113, 80}, {"STYLE_FILE_NAME", 193, 20}, {"COLOR_BYTE", 213, 1},
-    {"COLOR_NAME", 214, 40}, {"MESSAGE_LINES", 254, 135}, {"SELECT_MODIFY$QUEUE", 389, 40},
+    {"CLR", 80, 33},
+    {"STY", 113, 80},
+    {"STYLE_FILE_NAME", 193, 20},
+    {"COLOR_BYTE", 213, 1},
+    {"COLOR_NAME", 214, 40},
+    {"MESSAGE_LINES", 254, 135},
+    {"SELECT_MODIFY$QUEUE", 389, 40},
     {"SELECT_STYLE$MEMQUEUE", 429, 45},
-    {"CLR$TYPE", 474, 47}, {"STY$TYPE", 521, 20}, {"MESSAGE_LINES$TYPE", 541, 26},
-    {"SELECT_MODIFY$TYPE$QUEUE", 567, 10}, {"SELECT_STYLE$TYPE$MEMQUEUE", 577, 30},
-    {"COLORS$NAME", 607, 6}, {"CLR$STYLE_KEY$NAME", 613, 13},
-    {"COLORS", 626, 43}, {"STY_FILE", 669, 43}, {"COLORS$KEYS", 712, 4}, {"CLR$STYLE_KEY", 716, 25},
-    {"SELECT_MODIFY$TCB$QUEUE", 741, 26}, {"SELECT_STYLE$TCB$MEMQUEUE", 767, 26},
+    {"CLR$TYPE", 474, 47},
+    {"STY$TYPE", 521, 20},
+    {"MESSAGE_LINES$TYPE", 541, 26},
+    {"SELECT_MODIFY$TYPE$QUEUE", 567, 10},
+    {"SELECT_STYLE$TYPE$MEMQUEUE", 577, 30},
+    {"COLORS$NAME", 607, 6},
+    {"CLR$STYLE_KEY$NAME", 613, 13},
+    {"COLORS", 626, 43},
+    {"STY_FILE", 669, 43},
+    {"COLORS$KEYS", 712, 4},
+    {"CLR$STYLE_KEY", 716, 25},
+    {"SELECT_MODIFY$TCB$QUEUE", 741, 26},
+    {"SELECT_STYLE$TCB$MEMQUEUE", 767, 26},
 };
 constexpr std::size_t block_size = 793;
 
-#define PLACE(m) {#m, offsetof(ProgramData, m), sizeof(ProgramData::m)}
+#define PLACE(m) \
+    { #m, offsetof(ProgramData, m), sizeof(ProgramData::m) }
 const Placement actual[] = {
     {"module header", offsetof(ProgramData, header), sizeof(ProgramData::header)},
-    PLACE(kromat01$), PLACE(kromat02$), PLACE(kromat03$), PLACE(kromat04$), PLACE(kromat05$),
+    PLACE(kromat01$),
+    PLACE(kromat02$),
+    PLACE(kromat03$),
+    PLACE(kromat04$),
+    PLACE(kromat05$),
     {"procedure table", offsetof(ProgramData, procedure_table), sizeof(ProgramData::procedure_table)},
-    PLACE(CLR), PLACE(STY), PLACE(STYLE_FILE_NAME), PLACE(COLOR_BYTE), PLACE(COLOR_NAME), PLACE(MESSAGE_LINES),
-    PLACE(SELECT_MODIFY$QUEUE), PLACE(SELECT_STYLE$MEMQUEUE), PLACE(CLR$TYPE), PLACE(STY$TYPE),
-    PLACE(MESSAGE_LINES$TYPE), PLACE(SELECT_MODIFY$TYPE$QUEUE), PLACE(SELECT_STYLE$TYPE$MEMQUEUE),
-    PLACE(COLORS$NAME), PLACE(CLR$STYLE_KEY$NAME), PLACE(COLORS), PLACE(STY_FILE), PLACE(COLORS$KEYS),
-    PLACE(CLR$STYLE_KEY), PLACE(SELECT_MODIFY$TCB$QUEUE), PLACE(SELECT_STYLE$TCB$MEMQUEUE),
+    PLACE(CLR),
+    PLACE(STY),
+    PLACE(STYLE_FILE_NAME),
+    PLACE(COLOR_BYTE),
+    PLACE(COLOR_NAME),
+    PLACE(MESSAGE_LINES),
+    PLACE(SELECT_MODIFY$QUEUE),
+    PLACE(SELECT_STYLE$MEMQUEUE),
+    PLACE(CLR$TYPE),
+    PLACE(STY$TYPE),
+    PLACE(MESSAGE_LINES$TYPE),
+    PLACE(SELECT_MODIFY$TYPE$QUEUE),
+    PLACE(SELECT_STYLE$TYPE$MEMQUEUE),
+    PLACE(COLORS$NAME),
+    PLACE(CLR$STYLE_KEY$NAME),
+    PLACE(COLORS),
+    PLACE(STY_FILE),
+    PLACE(COLORS$KEYS),
+    PLACE(CLR$STYLE_KEY),
+    PLACE(SELECT_MODIFY$TCB$QUEUE),
+    PLACE(SELECT_STYLE$TCB$MEMQUEUE),
 };
 #undef PLACE
 
@@ -112,24 +151,26 @@ TEST(ProgramData, TypeDescriptorBytes) {
         for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
         return out;
     };
-    const Bytes catalog = join({{0x16, 0x18, 0, 0}, text("CLR:STYLE_FILE"), {0, 0x12, 8, 0, 0, 0x18, 8, 0},
-                                text("CLR:DESCRIPTION"), {0, 0x12, 25, 0, 0, 0x00}});
+    const Bytes catalog = join({{0x16, 0x18, 0, 0},
+                                text("CLR:STYLE_FILE"),
+                                {0, 0x12, 8, 0, 0, 0x18, 8, 0},
+                                text("CLR:DESCRIPTION"),
+                                {0, 0x12, 25, 0, 0, 0x00}});
     ASSERT_EQ(catalog.size(), 47u);
     EXPECT_EQ(Bytes(std::begin(d.CLR$TYPE.bytes), std::end(d.CLR$TYPE.bytes)), catalog);
 
     const Bytes style = join({{0x16, 0x18, 0, 0}, text("STY:STYLES"), {0, 0x12, 80, 0, 0, 0x00}});
     EXPECT_EQ(Bytes(std::begin(d.STY$TYPE.bytes), std::end(d.STY$TYPE.bytes)), style);
 
-    const Bytes messages = {0x16, 0x18, 0, 0, 0, 0x12, 45, 0, 0, 0x18, 45, 0, 0, 0x12, 45, 0, 0,
-                            0x18, 90, 0, 0, 0x12, 45, 0, 0, 0x00};
+    const Bytes messages = {0x16, 0x18, 0, 0, 0,    0x12, 45, 0, 0,    0x18, 45, 0, 0,
+                            0x12, 45,   0, 0, 0x18, 90,   0,  0, 0x12, 45,   0,  0, 0x00};
     EXPECT_EQ(Bytes(std::begin(d.MESSAGE_LINES$TYPE.bytes), std::end(d.MESSAGE_LINES$TYPE.bytes)), messages);
 
     const Bytes browse = {0x16, 0x18, 0, 0, 0, 0x12, 40, 0, 0, 0x00};
-    EXPECT_EQ(Bytes(std::begin(d.SELECT_MODIFY$TYPE$QUEUE.bytes), std::end(d.SELECT_MODIFY$TYPE$QUEUE.bytes)),
-              browse);
+    EXPECT_EQ(Bytes(std::begin(d.SELECT_MODIFY$TYPE$QUEUE.bytes), std::end(d.SELECT_MODIFY$TYPE$QUEUE.bytes)), browse);
 
-    const Bytes element = {0x16, 0x18, 0, 0, 0, 0x01, 0x18, 1, 0, 0, 0x01, 0x18, 2, 0, 0, 0x01,
-                           0x18, 3, 0, 0, 0x12, 40, 0, 0, 0x18, 43, 0, 0, 0x02, 0x00};
+    const Bytes element = {0x16, 0x18, 0, 0, 0, 0x01, 0x18, 1, 0, 0,    0x01, 0x18, 2, 0,    0,
+                           0x01, 0x18, 3, 0, 0, 0x12, 40,   0, 0, 0x18, 43,   0,    0, 0x02, 0x00};
     EXPECT_EQ(Bytes(std::begin(d.SELECT_STYLE$TYPE$MEMQUEUE.bytes), std::end(d.SELECT_STYLE$TYPE$MEMQUEUE.bytes)),
               element);
 }
@@ -138,7 +179,7 @@ TEST(ProgramData, TypeDescriptorBytes) {
 struct FieldCase {
     const char* what;
     std::size_t offset;
-    int width;   // 1, 2 or 4
+    int width;  // 1, 2 or 4
     std::uint32_t expected;
 };
 
@@ -146,30 +187,48 @@ TEST(ProgramData, ControlBlockFields) {
     constexpr ProgramData d = kromats::initial_program_data();
     const std::size_t colors = 626, sty = 669, key = 716, qm = 741, qs = 767;
     const FieldCase cases[] = {
-        {"COLORS name", colors + 0, 4, addr(607)},     {"COLORS name length", colors + 4, 2, 6},
-        {"COLORS attribute", colors + 18, 1, 4},        {"COLORS keys", colors + 19, 1, 1},
-        {"COLORS byte 20", colors + 20, 1, 0},          {"COLORS record length", colors + 21, 2, 33},
-        {"COLORS descriptor", colors + 23, 4, addr(474)}, {"COLORS key list", colors + 27, 4, addr(712)},
-        {"COLORS record end", colors + 31, 4, addr(80 + 33)}, {"COLORS record", colors + 35, 4, addr(80)},
+        {"COLORS name", colors + 0, 4, addr(607)},
+        {"COLORS name length", colors + 4, 2, 6},
+        {"COLORS attribute", colors + 18, 1, 4},
+        {"COLORS keys", colors + 19, 1, 1},
+        {"COLORS byte 20", colors + 20, 1, 0},
+        {"COLORS record length", colors + 21, 2, 33},
+        {"COLORS descriptor", colors + 23, 4, addr(474)},
+        {"COLORS key list", colors + 27, 4, addr(712)},
+        {"COLORS record end", colors + 31, 4, addr(80 + 33)},
+        {"COLORS record", colors + 35, 4, addr(80)},
         {"COLORS zero", colors + 39, 4, 0},
-        {"STY name", sty + 0, 4, addr(193)},            {"STY name length", sty + 4, 2, 20},
-        {"STY attribute", sty + 18, 1, 4},              {"STY keys", sty + 19, 1, 0},
-        {"STY byte 20", sty + 20, 1, 0},                {"STY record length", sty + 21, 2, 80},
-        {"STY descriptor", sty + 23, 4, addr(521)},     {"STY key list", sty + 27, 4, 0},
-        {"STY record end", sty + 31, 4, addr(113 + 80)}, {"STY record", sty + 35, 4, addr(113)},
+        {"STY name", sty + 0, 4, addr(193)},
+        {"STY name length", sty + 4, 2, 20},
+        {"STY attribute", sty + 18, 1, 4},
+        {"STY keys", sty + 19, 1, 0},
+        {"STY byte 20", sty + 20, 1, 0},
+        {"STY record length", sty + 21, 2, 80},
+        {"STY descriptor", sty + 23, 4, addr(521)},
+        {"STY key list", sty + 27, 4, 0},
+        {"STY record end", sty + 31, 4, addr(113 + 80)},
+        {"STY record", sty + 35, 4, addr(113)},
         {"STY zero", sty + 39, 4, 0},
         {"key list entry", 712, 4, addr(key)},
-        {"key name", key + 6, 4, addr(613)},            {"key name length", key + 10, 2, 13},
-        {"key attribute", key + 16, 1, 4},              {"key byte 17", key + 17, 1, 0},
-        {"key components", key + 18, 1, 1},             {"key component list", key + 19, 4, addr(key + 23)},
-        {"key component field", key + 23, 1, 1},        {"key component zero", key + 24, 1, 0},
-        {"browse line record", qm + 0, 4, addr(389)},   {"browse descriptor", qm + 4, 4, addr(567)},
+        {"key name", key + 6, 4, addr(613)},
+        {"key name length", key + 10, 2, 13},
+        {"key attribute", key + 16, 1, 4},
+        {"key byte 17", key + 17, 1, 0},
+        {"key components", key + 18, 1, 1},
+        {"key component list", key + 19, 4, addr(key + 23)},
+        {"key component field", key + 23, 1, 1},
+        {"key component zero", key + 24, 1, 0},
+        {"browse line record", qm + 0, 4, addr(389)},
+        {"browse descriptor", qm + 4, 4, addr(567)},
         {"browse line length", qm + 12, 2, 40},
-        {"element line record", qs + 0, 4, addr(429)},  {"element descriptor", qs + 4, 4, addr(577)},
+        {"element line record", qs + 0, 4, addr(429)},
+        {"element descriptor", qs + 4, 4, addr(577)},
         {"element line length", qs + 12, 2, 45},
     };
     for (const FieldCase& c : cases) {
-        const std::uint32_t v = c.width == 1 ? raw(d)[c.offset] : c.width == 2 ? u16_at(d, c.offset) : u32_at(d, c.offset);
+        const std::uint32_t v = c.width == 1   ? raw(d)[c.offset]
+                                : c.width == 2 ? u16_at(d, c.offset)
+                                               : u32_at(d, c.offset);
         EXPECT_EQ(v, c.expected) << c.what;
     }
     EXPECT_EQ(bytes_at(d, 607, 6), (Bytes{'C', 'O', 'L', 'O', 'R', 'S'}));
@@ -220,7 +279,7 @@ ProgramData g_seen_by_root;
 
 TEST_F(ProgramStart, InitialisersClearCatalogAndStyleRecordsOnly) {
     ProgramData& d = kromats::data();
-    fill(d.CLR, 'x');   // INIT_PROGRAM must really write them
+    fill(d.CLR, 'x');  // INIT_PROGRAM must really write them
     fill(d.STY, 'x');
 
     const int status = rt::start(kromats::program_image(), [] { g_seen_by_root = kromats::data(); });

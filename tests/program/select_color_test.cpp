@@ -53,9 +53,8 @@ struct Example {
 
 TEST_F(SelectColor, Examples) {
     const Example examples[] = {
-        {1, 0x00, "Black on Black"},        {16, 0x0F, "Light White on Black"}, {17, 0x80, "Black on Grey"},
-        {33, 0x10, "Black on Blue"},        {200, 0x67, "White on Brown"},
-        {256, 0xFF, "Light White on Light White"},
+        {1, 0x00, "Black on Black"}, {16, 0x0F, "Light White on Black"}, {17, 0x80, "Black on Grey"},
+        {33, 0x10, "Black on Blue"}, {200, 0x67, "White on Brown"},      {256, 0xFF, "Light White on Light White"},
     };
     for (const Example& e : examples) {
         SELECT_COLOR(std::int16_t(e.position));
@@ -69,8 +68,7 @@ TEST_F(SelectColor, Examples) {
 TEST_F(SelectColor, LongestNameKeepsBlanksOnBothSides) {
     const int position = kromat04::position_of(0xDD);
     SELECT_COLOR(std::int16_t(position));
-    EXPECT_EQ(std::string(d.COLOR_NAME.view()),
-              "  Light Magenta on Light Magenta  " + std::string(6, ' '));
+    EXPECT_EQ(std::string(d.COLOR_NAME.view()), "  Light Magenta on Light Magenta  " + std::string(6, ' '));
 }
 
 TEST_F(SelectColor, PositionsOutsideTheGridChangeNothing) {

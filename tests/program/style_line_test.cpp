@@ -35,7 +35,7 @@ struct ReadCase {
     std::string line;
     bool data;
     int tag, colour, mono;
-    std::string description;   // as stored: 40 characters
+    std::string description;  // as stored: 40 characters
 };
 
 TEST(StyleLine, ReadingOneRecord) {
@@ -95,8 +95,7 @@ TEST(StyleLine, DescriptionStopsAtTheRecordEnd) {
 TEST(StyleLine, WritingOneElement) {
     EXPECT_EQ(kromat03::encode_style_line(element(1, 0x1F, 0x07, "Window frame")),
               pad("001,031,007," + pad("Window frame", 40), 80));
-    EXPECT_EQ(kromat03::encode_style_line(element(255, 0, 128, " lead")),
-              pad("255,000,128, lead", 80));
+    EXPECT_EQ(kromat03::encode_style_line(element(255, 0, 128, " lead")), pad("255,000,128, lead", 80));
     const std::string forty(40, 'd');
     const std::string written = kromat03::encode_style_line(element(7, 7, 7, forty));
     EXPECT_EQ(written.size(), 80u);

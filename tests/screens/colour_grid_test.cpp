@@ -23,7 +23,7 @@ TEST_F(ColourGrid, EveryAttributeHasExactlyOneCellAtItsGridPosition) {
     std::set<int> positions;
     for (int a = 0; a < 256; ++a) {
         const int b = a / 16, f = a % 16;
-        const int p = 32 * (b % 8) + 16 * (b / 8) + f + 1;   // the inverse mapping of grid positions
+        const int p = 32 * (b % 8) + 16 * (b / 8) + f + 1;  // the inverse mapping of grid positions
         ASSERT_TRUE(positions.insert(p).second) << a;
         const screens::Field& cell = model.fields[std::size_t(p - 1)];
         SCOPED_TRACE("attribute " + std::to_string(a) + ", field " + std::to_string(p));
@@ -48,7 +48,7 @@ TEST_F(ColourGrid, ExamplesOfTheCellTable) {
         std::uint8_t attr;
     };
     const Example examples[] = {
-        {1, 4, 10, 0x00}, {16, 4, 40, 0x0F}, {17, 4, 42, 0x80}, {27, 4, 62, 0x8A},
+        {1, 4, 10, 0x00},  {16, 4, 40, 0x0F},   {17, 4, 42, 0x80},   {27, 4, 62, 0x8A},
         {33, 6, 10, 0x10}, {200, 16, 24, 0x67}, {256, 18, 72, 0xFF},
     };
     for (const Example& e : examples) {
@@ -67,7 +67,7 @@ TEST_F(ColourGrid, GapCellsJoinEachHalfRowIntoOneBand) {
     for (int g = 0; g < 8; ++g) {
         const int row = 4 + 2 * g;
         for (int column = 11; column <= 71; column += 2) {
-            if (column == 41) continue;   // between the halves
+            if (column == 41) continue;  // between the halves
             const bool right = column > 41;
             int expected = g == 7 ? (right ? 0xF0 : 0x70) : (right ? 0x80 : 0x00) + 16 * g + 0x0F;
             if (row == 4 && column == 11) expected = 0x00;

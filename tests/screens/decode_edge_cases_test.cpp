@@ -67,7 +67,7 @@ TEST(DecodeEdgeCases, RunsOfAnyLengthDecode) {
     w.text({1, 1}, std::string(8, 'a'));
     const Bytes written = w.bytes();
     struct Case {
-        Bytes encoded;   // encodes eight characters
+        Bytes encoded;  // encodes eight characters
         std::string expected;
     };
     const Case cases[] = {
@@ -78,7 +78,7 @@ TEST(DecodeEdgeCases, RunsOfAnyLengthDecode) {
     };
     const std::size_t pool = 4 + word(written, 2);
     for (const Case& c : cases) {
-        Bytes b(written.begin(), written.begin() + std::ptrdiff_t(pool) + 1);   // keeps the length byte 8
+        Bytes b(written.begin(), written.begin() + std::ptrdiff_t(pool) + 1);  // keeps the length byte 8
         b.insert(b.end(), c.encoded.begin(), c.encoded.end());
         const Decoded d = decode(b);
         ASSERT_TRUE(d.model) << d.error;
@@ -99,7 +99,7 @@ TEST(DecodeEdgeCases, ColumnOnlyItemStaysOnTheRowOfTheItemBefore) {
     // The first button and the field carry a column item alone, the second button both.
     const std::size_t first_button = find_bytes(b, {0x71, 20, 0xAD});
     ASSERT_LT(first_button, b.size());
-    EXPECT_EQ(b[first_button - 1], 0xFF);   // the text's placeholder, no row item between
+    EXPECT_EQ(b[first_button - 1], 0xFF);  // the text's placeholder, no row item between
     EXPECT_LT(find_bytes(b, {0xFF, 0xFF, 0x03, 0x00, 0xA1, 0xB9, 0x01, 0x01, 0x71, 30, 0x61}), b.size());
     EXPECT_LT(find_bytes(b, {0x70, 5, 0x71, 20, 0xAD}), b.size());
     const Decoded d = decode(b);
@@ -134,9 +134,10 @@ TEST(DecodeEdgeCases, PromptHotKeyLetterTakesItsSlotAndTheAmpersandNoColumn) {
     ASSERT_TRUE(d.model) << d.error;
     const std::string shown = "Name:";
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(d.model->at(1, 3 + i), (Cell{std::uint8_t(shown[std::size_t(i)]), std::uint8_t(i == 2 ? 0x7F : 0x71)}))
+        EXPECT_EQ(d.model->at(1, 3 + i),
+                  (Cell{std::uint8_t(shown[std::size_t(i)]), std::uint8_t(i == 2 ? 0x7F : 0x71)}))
             << i;
-    EXPECT_EQ(d.model->at(1, 8), (Cell{'.', 0x70}));   // the fifth shown column is the last
+    EXPECT_EQ(d.model->at(1, 8), (Cell{'.', 0x70}));  // the fifth shown column is the last
     ASSERT_EQ(d.model->prompts.size(), 1u);
     EXPECT_EQ(d.model->prompts[0].hotkey_index, 2);
     EXPECT_EQ(d.model->prompts[0].text, "Na&me:");

@@ -25,16 +25,14 @@ constexpr std::array<std::uint8_t, 149> expected_bytes = {
     0x8A, 0x17, 0x8A, 0x47, 0x8A, 0x18, 0x8A, 0x1F, 0x8A, 0x4F,  // button colours
     0x00,                                                        // end of stream
     0x27, 0xDB, 0x01, 0x25, 0xDF, 0xDB,                          // pool 1
-    0x21, 'C', 'a', 'n', 'n', 'o', 't', ' ', 'D', 'e', 'l', 'e', 't', 'e', ' ', 'D', 'E', 'F', 'A', 'U',
-    'L', 'T', ' ', 's', 't', 'y', 'l', 'e', ' ', 'f', 'i', 'l', 'e', '!',  // pool 2
-    0x27, 0xDB, 0x01, 0x25, 0xDC, 0xDB,                                    // pool 3
-    0x01, 0xDB, 0x01, 0xDB,                                                // pools 4, 5
-    0x05, 0x20, 0x26, 0x4F, 0x4B, 0x20,                                    // pool 6
+    0x21, 'C',  'a',  'n',  'n',  'o',  't',  ' ',  'D',  'e',  'l', 'e', 't', 'e', ' ', 'D', 'E',
+    'F',  'A',  'U',  'L',  'T',  ' ',  's',  't',  'y',  'l',  'e', ' ', 'f', 'i', 'l', 'e', '!',  // pool 2
+    0x27, 0xDB, 0x01, 0x25, 0xDC, 0xDB,                                                             // pool 3
+    0x01, 0xDB, 0x01, 0xDB,                                                                         // pools 4, 5
+    0x05, 0x20, 0x26, 0x4F, 0x4B, 0x20,                                                             // pool 6
 };
 
-TEST(DefaultWarningScreen, EqualsTheExampleByteForByte) {
-    EXPECT_EQ(kromat02::default_warning_screen, expected_bytes);
-}
+TEST(DefaultWarningScreen, EqualsTheExampleByteForByte) { EXPECT_EQ(kromat02::default_warning_screen, expected_bytes); }
 
 TEST(DefaultWarningScreen, DecodesToAGreenWindowWithItsMessageAndOneButton) {
     screens::DecodeError error;

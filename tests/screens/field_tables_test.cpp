@@ -28,12 +28,9 @@ struct WindowRow {
 
 TEST(ScreenWindows, SizeColourAndOptions) {
     const WindowRow table[] = {
-        {"catalog_list", 25, 43, 0x70, {0xA9}},
-        {"record_form", 15, 40, 0x70, {0xA0, 0xA1, 0x98, 0xA9}},
-        {"default_warning", 6, 39, 0x2F, {0xA0, 0xA9}},
-        {"message_box", 9, 53, 0x70, {0xA0, 0xA1, 0xA9}},
-        {"element_list", 22, 67, 0x70, {0xA0, 0xA9}},
-        {"colour_grid", 25, 80, 0x70, {0xA0, 0xA9}},
+        {"catalog_list", 25, 43, 0x70, {0xA9}},         {"record_form", 15, 40, 0x70, {0xA0, 0xA1, 0x98, 0xA9}},
+        {"default_warning", 6, 39, 0x2F, {0xA0, 0xA9}}, {"message_box", 9, 53, 0x70, {0xA0, 0xA1, 0xA9}},
+        {"element_list", 22, 67, 0x70, {0xA0, 0xA9}},   {"colour_grid", 25, 80, 0x70, {0xA0, 0xA9}},
     };
     for (const WindowRow& w : table) {
         SCOPED_TRACE(std::string(w.record));
@@ -59,7 +56,7 @@ struct FieldRow {
     Bytes options;
     std::string_view text;
     char hotkey;
-    int variable_size;   // data field; text start for a list
+    int variable_size;  // data field; text start for a list
 };
 
 TEST(ScreenFields, EveryFieldMatchesItsScreenTable) {
@@ -115,21 +112,21 @@ TEST(ScreenFields, EveryFieldMatchesItsScreenTable) {
         EXPECT_EQ(f.colours, e.colours);
         EXPECT_EQ(f.options, e.options);
         switch (e.kind) {
-            case FieldKind::button: {
-                EXPECT_EQ(f.text, e.text);
-                ASSERT_GE(f.hotkey_index, 0);
-                // The index counts shown characters: the "&" takes no column.
-                const std::size_t amp = e.text.find('&');
-                EXPECT_EQ(std::size_t(f.hotkey_index), amp);
-                EXPECT_EQ(f.text[amp + 1], e.hotkey);
-                break;
-            }
-            case FieldKind::data:
-                EXPECT_EQ(f.picture, e.text);
-                EXPECT_EQ(f.picture_width, e.width);
-                EXPECT_EQ(f.variable_size, e.variable_size);
-                break;
-            case FieldKind::list: EXPECT_EQ(f.text_start, e.variable_size); break;
+        case FieldKind::button: {
+            EXPECT_EQ(f.text, e.text);
+            ASSERT_GE(f.hotkey_index, 0);
+            // The index counts shown characters: the "&" takes no column.
+            const std::size_t amp = e.text.find('&');
+            EXPECT_EQ(std::size_t(f.hotkey_index), amp);
+            EXPECT_EQ(f.text[amp + 1], e.hotkey);
+            break;
+        }
+        case FieldKind::data:
+            EXPECT_EQ(f.picture, e.text);
+            EXPECT_EQ(f.picture_width, e.width);
+            EXPECT_EQ(f.variable_size, e.variable_size);
+            break;
+        case FieldKind::list: EXPECT_EQ(f.text_start, e.variable_size); break;
         }
     }
 }
@@ -146,7 +143,10 @@ TEST(ScreenBindings, SlotsStandInPlaceholderOrder) {
         {"default_warning", {}},
         {"message_box", {{BindingKind::text, 1, 45}, {BindingKind::text, 2, 45}, {BindingKind::text, 3, 45}}},
         {"element_list",
-         {{BindingKind::text, 1, 20}, {BindingKind::queue, 2, 0}, {BindingKind::text, 7, 40}, {BindingKind::text, 8, 40}}},
+         {{BindingKind::text, 1, 20},
+          {BindingKind::queue, 2, 0},
+          {BindingKind::text, 7, 40},
+          {BindingKind::text, 8, 40}}},
         {"colour_grid", {{BindingKind::text, 257, 40}}},
     };
     for (const BindingRow& e : table) {
@@ -161,9 +161,7 @@ TEST(ScreenBindings, SlotsStandInPlaceholderOrder) {
         }
         // Buttons have no binding.
         for (const screens::Field& f : m.fields) {
-            if (f.kind == FieldKind::button) {
-                EXPECT_EQ(f.binding, -1) << f.number;
-            }
+            if (f.kind == FieldKind::button) { EXPECT_EQ(f.binding, -1) << f.number; }
         }
     }
 }

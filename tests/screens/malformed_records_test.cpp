@@ -27,7 +27,7 @@ Bytes small_record() {
 struct Damage {
     const char* name;
     std::function<void(Bytes&)> apply;
-    const char* message;   // part of the expected refusal
+    const char* message;  // part of the expected refusal
 };
 
 TEST(MalformedRecords, AreRefusedWithAClearMessage) {
@@ -45,10 +45,12 @@ TEST(MalformedRecords, AreRefusedWithAClearMessage) {
         {"stream longer than the record", [&](Bytes& b) { set_word(b, 2, b.size()); }, "truncated"},
         {"empty stream", [](Bytes& b) { set_word(b, 2, 0); }, "empty item stream"},
         {"unknown code", [&](Bytes& b) { b[field] = 0x55; }, "unknown item code 0x55"},
-        {"operand past the stream's end",
-         [&](Bytes& b) { set_word(b, 2, button + 3 - 4); }, "operand bytes"},
+        {"operand past the stream's end", [&](Bytes& b) { set_word(b, 2, button + 3 - 4); }, "operand bytes"},
         {"stream closed before its stated length",
-         [&](Bytes& b) { b.insert(b.begin() + std::ptrdiff_t(pool - 1), {0x00, 0x00}); set_word(b, 2, stream + 2); },
+         [&](Bytes& b) {
+             b.insert(b.begin() + std::ptrdiff_t(pool - 1), {0x00, 0x00});
+             set_word(b, 2, stream + 2);
+         },
          "closes here"},
         {"repeat group left open",
          [&](Bytes& b) {
@@ -104,17 +106,21 @@ TEST(MalformedRecords, AreRefusedWithAClearMessage) {
          "more colour items"},
         {"partial colour slots",
          [&](Bytes& b) {
-             const std::size_t last_colours = pool - 1 - 4;   // the button's last two colour items
+             const std::size_t last_colours = pool - 1 - 4;  // the button's last two colour items
              b.erase(b.begin() + std::ptrdiff_t(last_colours), b.begin() + std::ptrdiff_t(last_colours + 4));
              set_word(b, 2, stream - 4);
          },
          "it takes 0 or 5"},
         {"pool entry decoding to more than its length", [&](Bytes& b) { b[pool] = 5; }, "more than its length"},
-        {"pool entry decoding to fewer than its length", [](Bytes& b) { b[b.size() - 6] = 9; }, "before the record ends"},
+        {"pool entry decoding to fewer than its length", [](Bytes& b) { b[b.size() - 6] = 9; },
+         "before the record ends"},
         {"fewer pool entries than placeholders", [](Bytes& b) { b.erase(b.end() - 6, b.end()); }, "pool entries"},
         {"bytes after the last pool entry", [](Bytes& b) { b.push_back(' '); }, "follow the last pool entry"},
         {"expanded size wrong", [](Bytes& b) { set_word(b, 0, word(b, 0) + 1); }, "expanded size"},
-        {"text length differs from its pool entry", [&](Bytes& b) { b[find_bytes(b, {0x68, 0x06}) + 1] = 5; },
+        {"text length differs from its pool entry",
+         [&](Bytes& b) {
+             b[find_bytes(b, {0x68, 0x06}) + 1] = 5;
+         },
          "differs from its pool entry"},
     };
     for (const Damage& c : cases) {

@@ -12,12 +12,9 @@ struct ExpectedFigures {
 };
 
 const ExpectedFigures expected[] = {
-    {"catalog_list", {283, 348, 211, 9, 1, 6}},
-    {"record_form", {324, 381, 246, 11, 3, 5}},
-    {"default_warning", {149, 207, 89, 6, 0, 1}},
-    {"message_box", {219, 303, 175, 8, 3, 4}},
-    {"element_list", {714, 908, 599, 18, 4, 8}},
-    {"colour_grid", {8157, 8061, 7573, 265, 1, 259}},
+    {"catalog_list", {283, 348, 211, 9, 1, 6}},   {"record_form", {324, 381, 246, 11, 3, 5}},
+    {"default_warning", {149, 207, 89, 6, 0, 1}}, {"message_box", {219, 303, 175, 8, 3, 4}},
+    {"element_list", {714, 908, 599, 18, 4, 8}},  {"colour_grid", {8157, 8061, 7573, 265, 1, 259}},
 };
 
 TEST(RecordFigures, EveryRecordDecodesToItsFigures) {

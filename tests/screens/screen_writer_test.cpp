@@ -24,11 +24,13 @@ TEST(ScreenWriter, PoolStringsEncodeLongRunsAsRunsAndShortOnesLiterally) {
     const Case cases[] = {
         {"ab", {0x02, 'a', 'b'}},
         {"aab", {0x03, 'a', 'a', 'b'}},
-        {"aaab", {0x04, 'a', 'a', 'a', 'b'}},                // a run of three gains nothing
+        {"aaab", {0x04, 'a', 'a', 'a', 'b'}},  // a run of three gains nothing
         {"aaaab", {0x05, 0x01, 0x04, 'a', 'b'}},
         {std::string(24, ' '), {0x18, 0x01, 0x18, ' '}},
         {"x" + std::string(37, '\xDF') + "x", {0x27, 'x', 0x01, 0x25, 0xDF, 'x'}},
-        {"a\x01" "b", {0x03, 'a', 0x01, 0x01, 0x01, 'b'}},   // the run byte can only stand in a run
+        {"a\x01"
+         "b",
+         {0x03, 'a', 0x01, 0x01, 0x01, 'b'}},  // the run byte can only stand in a run
         {"", {0x00}},
     };
     for (const Case& c : cases) {
@@ -49,11 +51,11 @@ TEST(ScreenWriter, OnlyFieldsOnThePreviousItemsRowLeaveTheRowItemOut) {
     screens::ScreenWriter w;
     w.window(10, 40, {}, 0x70);
     w.text({2, 1}, "a");
-    w.text({2, 5}, "b");                                   // a text always carries both
-    w.paint({2, 9}, 1, 1, 0x71);                           // so does a paint
-    w.data_field({2, 12}, 0x0040, "s2", 2);                // same row: column only
-    w.button({2, 20}, 0, "c", false, std::nullopt, {});    // same row: column only
-    w.button({3, 20}, 0, "d", false, std::nullopt, {});    // new row: both
+    w.text({2, 5}, "b");                                 // a text always carries both
+    w.paint({2, 9}, 1, 1, 0x71);                         // so does a paint
+    w.data_field({2, 12}, 0x0040, "s2", 2);              // same row: column only
+    w.button({2, 20}, 0, "c", false, std::nullopt, {});  // same row: column only
+    w.button({3, 20}, 0, "d", false, std::nullopt, {});  // new row: both
     const Bytes b = w.bytes();
     EXPECT_LT(find_bytes(b, {0x70, 2, 0x71, 5, 0x68}), b.size());
     EXPECT_LT(find_bytes(b, {0x70, 2, 0x71, 9, 0x67}), b.size());

@@ -53,7 +53,8 @@ TEST(StaticCells, FrameRowsTextsAndPromptsStandAtTheirCells) {
         const auto m = decoded(e.record);
         ASSERT_LE(e.column + int(e.text.size()) - 1, m.width);
         for (std::size_t i = 0; i < e.text.size(); ++i)
-            EXPECT_EQ(m.at(e.row, e.column + int(i)), (screens::Cell{std::uint8_t(e.text[i]), e.attr})) << "column " << e.column + int(i);
+            EXPECT_EQ(m.at(e.row, e.column + int(i)), (screens::Cell{std::uint8_t(e.text[i]), e.attr}))
+                << "column " << e.column + int(i);
     }
 }
 
@@ -67,13 +68,13 @@ struct SideAt {
 
 TEST(StaticCells, RepeatGroupsLayTheSidePiecesOnEveryRowBetween) {
     const SideAt table[] = {
-        {"catalog_list", 2, 24, 1, full, 0x71},  {"catalog_list", 2, 24, 43, full, 0x71},
-        {"record_form", 2, 14, 1, full, 0x71},   {"record_form", 2, 14, 40, full, 0x71},
-        {"default_warning", 2, 5, 1, full, 0x2F}, {"default_warning", 2, 5, 39, full, 0x2F},
-        {"message_box", 2, 8, 1, full, 0x74},    {"message_box", 2, 8, 53, full, 0x74},
-        {"element_list", 2, 21, 1, full, 0x71},  {"element_list", 2, 21, 67, full, 0x71},
+        {"catalog_list", 2, 24, 1, full, 0x71},    {"catalog_list", 2, 24, 43, full, 0x71},
+        {"record_form", 2, 14, 1, full, 0x71},     {"record_form", 2, 14, 40, full, 0x71},
+        {"default_warning", 2, 5, 1, full, 0x2F},  {"default_warning", 2, 5, 39, full, 0x2F},
+        {"message_box", 2, 8, 1, full, 0x74},      {"message_box", 2, 8, 53, full, 0x74},
+        {"element_list", 2, 21, 1, full, 0x71},    {"element_list", 2, 21, 67, full, 0x71},
         {"element_list", 19, 20, 5, '\xB3', 0x70}, {"element_list", 19, 20, 55, '\xB3', 0x70},
-        {"colour_grid", 2, 24, 1, full, 0x71},   {"colour_grid", 2, 24, 80, full, 0x71},
+        {"colour_grid", 2, 24, 1, full, 0x71},     {"colour_grid", 2, 24, 80, full, 0x71},
     };
     for (const SideAt& e : table) {
         SCOPED_TRACE(std::string(e.record) + " column " + std::to_string(e.column));

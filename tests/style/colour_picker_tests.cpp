@@ -60,13 +60,14 @@ void expect_only_frame_around(const Snapshot& s, int framed_field) {
     const screens::Field& f = field(framed_field);
     const auto frame = frame_cells(f.row, f.column, f.width);
 
-    std::map<std::pair<int, int>, std::pair<std::uint8_t, int>> laid;   // char, attribute (-1: any)
+    std::map<std::pair<int, int>, std::pair<std::uint8_t, int>> laid;  // char, attribute (-1: any)
     for (int r = 1; r <= m.height; ++r)
         for (int c = 1; c <= m.width; ++c) laid[{r, c}] = {m.at(r, c).ch, m.at(r, c).attr};
     for (const screens::Field& b : m.fields) {
         if (b.kind != screens::FieldKind::button) continue;
         std::string shown;
-        for (char ch : b.text) if (ch != '&') shown += ch;
+        for (char ch : b.text)
+            if (ch != '&') shown += ch;
         for (int i = 0; i < int(shown.size()); ++i)
             laid[{b.row, b.column + i}] = {std::uint8_t(shown[std::size_t(i)]), b.number <= 256 ? b.colours.at(0) : -1};
     }
@@ -75,7 +76,7 @@ void expect_only_frame_around(const Snapshot& s, int framed_field) {
     int mismatches = 0;
     for (const auto& [at, expected] : laid) {
         const auto [r, c] = at;
-        if (r == 21 && c >= 24 && c <= 57) continue;   // the name field, checked by its own tests
+        if (r == 21 && c >= 24 && c <= 57) continue;  // the name field, checked by its own tests
         const std::uint8_t ch = s.character(r, c);
         const auto in_frame = frame.find(at);
         if (in_frame != frame.end()) {
@@ -144,14 +145,11 @@ TEST(Picker, ArrowKeysWalkTheGridCellByCellAcrossTheHalvesAndRows) {
         const char* name;
     };
     const Move moves[] = {
-        {"Right", 17, 0x80, "Black on Grey"},        // across the gap between the halves
-        {"Right", 18, 0x81, "Blue on Grey"},
-        {"Left", 17, 0x80, "Black on Grey"},
+        {"Right", 17, 0x80, "Black on Grey"},  // across the gap between the halves
+        {"Right", 18, 0x81, "Blue on Grey"},        {"Left", 17, 0x80, "Black on Grey"},
         {"Left", 16, 0x0F, "Light White on Black"},  // back into the normal half
-        {"Down", 48, 0x1F, "Light White on Blue"},
-        {"Right", 49, 0x90, "Black on Light Blue"},
-        {"Down", 81, 0xA0, "Black on Light Green"},
-        {"Up", 49, 0x90, "Black on Light Blue"},
+        {"Down", 48, 0x1F, "Light White on Blue"},  {"Right", 49, 0x90, "Black on Light Blue"},
+        {"Down", 81, 0xA0, "Black on Light Green"}, {"Up", 49, 0x90, "Black on Light Blue"},
         {"Up", 17, 0x80, "Black on Grey"},
     };
     Script s;
@@ -175,7 +173,7 @@ TEST(Picker, TabReachesOkAndCancelAndTheirFrameSparesTheCaptions) {
     s.keys("Tab").check([](const Snapshot& d) {
         expect_only_frame_around(d, ok_field);
         EXPECT_EQ(d.text(23, 28, 4), " OK ");
-        expect_name(d, 0xFF, "Light White on Light White");   // focus on OK keeps the last cell's colour
+        expect_name(d, 0xFF, "Light White on Light White");  // focus on OK keeps the last cell's colour
     });
     s.keys("Tab").check([](const Snapshot& d) {
         expect_only_frame_around(d, cancel_field);
@@ -192,8 +190,8 @@ TEST(Picker, TabReachesOkAndCancelAndTheirFrameSparesTheCaptions) {
 struct Ending {
     const char* name;
     const char* how;
-    int attribute;       // given
-    const char* moves;   // keys before the end
+    int attribute;      // given
+    const char* moves;  // keys before the end
     bool click_ok, click_cancel;
     const char* end_keys;
     int expected;
@@ -218,7 +216,8 @@ TEST_P(PickerEnding, ReturnsTheRightAttribute) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, PickerEnding,
     ::testing::Values(
-        Ending{"EscAfterVisiting", "Esc after visiting other cells", 0x1B, "Right Right Down Left", false, false, "Esc", 0x1B},
+        Ending{"EscAfterVisiting", "Esc after visiting other cells", 0x1B, "Right Right Down Left", false, false, "Esc",
+               0x1B},
         Ending{"CancelClicked", "Cancel button clicked after visiting", 0x1B, "Down Down", false, true, "", 0x1B},
         Ending{"CancelByKeyboard", "Cancel button by keyboard", 0xFE, "Right Tab Tab", false, false, "Enter", 0xFE},
         Ending{"EnterOnACell", "Enter on a cell", 0x00, "Right Down", false, false, "Enter", 0x11},

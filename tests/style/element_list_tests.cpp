@@ -27,11 +27,11 @@ Outcome run_element_list(const std::string& file, Script script) {
 // Display positions of the element list's parts, from the window's origin.
 struct ListWindow {
     Origin o;
-    int list_row(int line) const { return o.row + 2 + line - 1; }      // window rows 3..17
-    int list_column() const { return o.column + 4; }                   // window column 5
-    int band_row(int which) const { return o.row + 17 + which; }       // 1 colour (row 19), 2 mono (row 20)
-    int band_column() const { return o.column + 12; }                  // window column 13
-    int sample_column() const { return o.column + 13; }                // window column 14
+    int list_row(int line) const { return o.row + 2 + line - 1; }  // window rows 3..17
+    int list_column() const { return o.column + 4; }               // window column 5
+    int band_row(int which) const { return o.row + 17 + which; }   // 1 colour (row 19), 2 mono (row 20)
+    int band_column() const { return o.column + 12; }              // window column 13
+    int sample_column() const { return o.column + 13; }            // window column 14
     std::pair<int, int> button(int field) const {
         switch (field) {
         case 3: return {o.row + 4, o.column + 53};    // " &Color " at 5, 52
@@ -72,7 +72,8 @@ void expect_samples(const Snapshot& s, std::uint8_t colour, std::uint8_t mono, c
         const int row = w.band_row(which);
         for (int c = w.band_column(); c < w.band_column() + 40; ++c)
             ASSERT_EQ(s.attribute(row, c), attribute[which - 1])
-                << "band " << which << " column " << c - w.o.column + 1 << "\n" << s.attribute_dump();
+                << "band " << which << " column " << c - w.o.column + 1 << "\n"
+                << s.attribute_dump();
         EXPECT_NE(s.attribute(row, w.band_column() - 1), attribute[which - 1]) << "band " << which << " starts early";
         EXPECT_NE(s.attribute(row, w.band_column() + 40), attribute[which - 1]) << "band " << which << " runs on";
         EXPECT_EQ(s.text(row, w.sample_column(), 40), description) << s.dump();
@@ -163,11 +164,11 @@ TEST(ElementList, ColorRepaintsTheColourBandAtOnceAndCancelLeavesTheFile) {
     Script s;
     s.keys("Down");
     s.check([&](const Snapshot& d) { expect_samples(d, 78, 7, padded("Second")); });
-    click_button(s, w, 3);   // the picker opens on the colour 0x4E: one to the right is 0x4F
+    click_button(s, w, 3);  // the picker opens on the colour 0x4E: one to the right is 0x4F
     s.check([](const Snapshot& d) { EXPECT_EQ(d.text(20, 34, 14), "Color Selected") << d.dump(); });
     s.keys("Right Enter");
     s.check([](const Snapshot& d) { expect_samples(d, 0x4F, 7, padded("Second")); });
-    s.keys("Alt+m");   // mono 0x07: one row down is 0x17
+    s.keys("Alt+m");  // mono 0x07: one row down is 0x17
     s.keys("Down Enter");
     s.check([](const Snapshot& d) { expect_samples(d, 0x4F, 0x17, padded("Second")); });
     // The buttons keep the focus; the list takes it back with a click on a line.
@@ -196,13 +197,14 @@ TEST(ElementList, SaveStoresThePickedAttributesAndPickerCancelKeepsThem) {
     test_support::Workspace ws;
     ws.write("EDIT.sty", "001,031,058,First\n002,078,007,Second\n");
     Script s;
-    s.keys("Alt+c Right Right Esc");     // picker cancelled: colour stays 31
-    s.keys("Shift+Tab Down");            // from the Color button back to the list, to Second
-    s.keys("Alt+m Down Enter");          // Second's mono 0x07: one grid row down is 0x17
+    s.keys("Alt+c Right Right Esc");  // picker cancelled: colour stays 31
+    s.keys("Shift+Tab Down");         // from the Color button back to the list, to Second
+    s.keys("Alt+m Down Enter");       // Second's mono 0x07: one grid row down is 0x17
     s.keys("Alt+v");
     const Outcome out = run_element_list("EDIT.sty", s);
     expect_clean_end(out);
-    EXPECT_EQ(lines_of(ws.read("EDIT.sty"), CarriageReturns::dropped), (std::vector<std::string>{"001,031,058,First", "002,078,023,Second"}));
+    EXPECT_EQ(lines_of(ws.read("EDIT.sty"), CarriageReturns::dropped),
+              (std::vector<std::string>{"001,031,058,First", "002,078,023,Second"}));
 }
 
 TEST(ElementList, EmptyStyleGivesAnEmptyListAndColorChangesNothing) {

@@ -45,7 +45,8 @@ std::string element_line(int n, int colour) {
 bool wait_for_saves(int fd, int n) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (n > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, int(left.count())) <= 0) return false;
@@ -87,7 +88,8 @@ TEST(SaveCrashSafety, AChildKilledDuringSavesLeavesTheOldOrTheNewFileWhole) {
 
         const std::vector<std::string> now = lines_of(ws.read("BIG.sty"));
         ASSERT_EQ(now.size(), original.size()) << "round " << round << ": the file is not whole";
-        for (std::size_t i = 1; i < now.size(); ++i) ASSERT_EQ(now[i], original[i]) << "round " << round << " line " << i + 1;
+        for (std::size_t i = 1; i < now.size(); ++i)
+            ASSERT_EQ(now[i], original[i]) << "round " << round << " line " << i + 1;
         ASSERT_EQ(now[0].size(), original[0].size()) << now[0];
         ASSERT_EQ(now[0].substr(0, 4), "001,");
         ASSERT_EQ(now[0].substr(7), original[0].substr(7));

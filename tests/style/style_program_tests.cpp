@@ -52,24 +52,24 @@ TEST(StyleEditingInTheProgram, SelectChangeColourSaveReachesTheStyleFile) {
     ASSERT_NO_FATAL_FAILURE(make_catalog());
     const std::vector<std::string> before = lines_of(ws.read("blue.sty"));
     ASSERT_GT(before.size(), 2u);
-    ASSERT_EQ(before[1], "001,031,007,Window background");   // the example's first element
+    ASSERT_EQ(before[1], "001,031,007,Window background");  // the example's first element
 
     Script s;
-    s.keys("Alt+s");   // Select on the first line, BLUE
+    s.keys("Alt+s");  // Select on the first line, BLUE
     s.check([](const Snapshot& d) {
         const auto o = find_element_list(d);
         ASSERT_TRUE(o.has_value()) << d.dump();
         EXPECT_EQ(d.text(o->row + 1, o->column + 15, 12), "BLUE.sty    ");
         EXPECT_EQ(d.text(o->row + 2, o->column + 4, 17), "Window background");
     });
-    s.keys("Alt+c Right Enter");   // 0x1F, one cell right across the halves: 0x90
+    s.keys("Alt+c Right Enter");  // 0x1F, one cell right across the halves: 0x90
     s.keys("Alt+v");
     s.check([](const Snapshot& d) { EXPECT_FALSE(find_element_list(d).has_value()) << d.dump(); });
-    s.keys("Alt+a");   // Cancel in the catalog list ends the program
+    s.keys("Alt+a");  // Cancel in the catalog list ends the program
     const Outcome out = run_program(std::move(s), [] { SELECT_MODIFY(); });
     expect_clean_end(out);
 
-    std::vector<std::string> expected(before.begin() + 1, before.end());   // the comment goes on Save
+    std::vector<std::string> expected(before.begin() + 1, before.end());  // the comment goes on Save
     expected[0] = "001,144,007,Window background";
     EXPECT_EQ(lines_of(ws.read("blue.sty")), expected);
     EXPECT_EQ(files_in(ws.path()).count("BLUE.sty"), 0u) << "no second file under another case";
@@ -80,16 +80,16 @@ TEST(StyleEditingInTheProgram, SelectingDefaultEditsTheTemplate) {
     ws.copy_example("default.sty");
     ASSERT_NO_FATAL_FAILURE(make_catalog());
     const std::set<std::string> files_before = files_in(ws.path());
-    ASSERT_EQ(lines_of(ws.read("default.sty")).at(4), "001,112,112,Window background");   // the example's first element
+    ASSERT_EQ(lines_of(ws.read("default.sty")).at(4), "001,112,112,Window background");  // the example's first element
 
     Script s;
-    s.keys("Down Alt+s");   // the second line, DEFAULT
+    s.keys("Down Alt+s");  // the second line, DEFAULT
     s.check([](const Snapshot& d) {
         const auto o = find_element_list(d);
         ASSERT_TRUE(o.has_value()) << d.dump();
         EXPECT_EQ(d.text(o->row + 1, o->column + 15, 12), "DEFAULT.sty ");
     });
-    s.keys("Alt+m Up Enter Alt+v Alt+a");   // mono 0x70, one grid row up: 0x60
+    s.keys("Alt+m Up Enter Alt+v Alt+a");  // mono 0x70, one grid row up: 0x60
     const Outcome out = run_program(std::move(s), [] { SELECT_MODIFY(); });
     expect_clean_end(out);
 

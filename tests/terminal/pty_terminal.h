@@ -37,8 +37,8 @@ namespace pty_test {
 using namespace std::chrono_literals;
 
 struct ScreenCell {
-    char32_t ch = 0;             // 0 for an empty cell
-    int fg = -1, bg = -1;        // palette indices; -1 for the terminal's default colour or RGB
+    char32_t ch = 0;       // 0 for an empty cell
+    int fg = -1, bg = -1;  // palette indices; -1 for the terminal's default colour or RGB
     bool bold = false;
 };
 
@@ -108,7 +108,8 @@ public:
             const auto now = std::chrono::steady_clock::now();
             if (now >= end) return pred();
             // In slices: a program that ends writes nothing more, and the slave stays open here.
-            pump(int(std::min<long long>(20, std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count())));
+            pump(
+                int(std::min<long long>(20, std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count())));
         }
     }
     bool wait_for_text(std::string_view text, std::chrono::milliseconds deadline = 10s) {
@@ -117,11 +118,10 @@ public:
     // Reads whatever arrives until nothing has come for quiet (the screen is settled).
     void settle(std::chrono::milliseconds quiet = 200ms, std::chrono::milliseconds deadline = 5s) {
         const auto end = std::chrono::steady_clock::now() + deadline;
-        while (std::chrono::steady_clock::now() < end && pump(int(quiet.count()))) {
-        }
+        while (std::chrono::steady_clock::now() < end && pump(int(quiet.count()))) {}
     }
 
-    std::string row_text(int row) const {   // 1-based, UTF-8, empty cells as blanks
+    std::string row_text(int row) const {  // 1-based, UTF-8, empty cells as blanks
         std::string out;
         for (int c = 1; c <= columns_; ++c) rt::cp437::append_utf8(out, cell(row, c).ch == 0 ? U' ' : cell(row, c).ch);
         return out;
@@ -159,7 +159,7 @@ public:
     void type(std::string_view ascii) {
         for (char ch : ascii) character(char32_t(static_cast<unsigned char>(ch)));
     }
-    void send_bytes(std::string_view bytes) {   // as one write: the program reads them together
+    void send_bytes(std::string_view bytes) {  // as one write: the program reads them together
         on_output(bytes.data(), bytes.size(), this);
     }
     void click(int row, int column) {
@@ -178,7 +178,7 @@ public:
         winsize ws{};
         ws.ws_row = static_cast<unsigned short>(rows);
         ws.ws_col = static_cast<unsigned short>(columns);
-        ::ioctl(master_, TIOCSWINSZ, &ws);   // the kernel sends SIGWINCH to the program
+        ::ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the program
     }
     void send_signal(int sig) { ::kill(pid_, sig); }
 
@@ -186,16 +186,18 @@ public:
     // or -1 when it did not end in time. Output keeps reaching the emulator meanwhile.
     int wait_exit(std::chrono::milliseconds deadline = 10s) {
         int status = 0;
-        const bool ended = wait_for([&] {
-            if (exited_) return true;
-            const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                exited_ = true;
-                exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            return exited_;
-        }, deadline);
-        if (ended) pump(50);   // what it wrote last
+        const bool ended = wait_for(
+            [&] {
+                if (exited_) return true;
+                const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+                if (r == pid_) {
+                    exited_ = true;
+                    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                }
+                return exited_;
+            },
+            deadline);
+        if (ended) pump(50);  // what it wrote last
         return ended ? exit_status_ : -1;
     }
 
@@ -241,8 +243,9 @@ private:
         tail_ += data;
         for (std::size_t at; (at = tail_.find("\x1b[?")) != std::string::npos;) {
             std::size_t end = at + 3;
-            while (end < tail_.size() && (std::isdigit(static_cast<unsigned char>(tail_[end])) || tail_[end] == ';')) ++end;
-            if (end == tail_.size()) {   // the sequence continues in the next read
+            while (end < tail_.size() && (std::isdigit(static_cast<unsigned char>(tail_[end])) || tail_[end] == ';'))
+                ++end;
+            if (end == tail_.size()) {  // the sequence continues in the next read
                 tail_.erase(0, at);
                 return;
             }

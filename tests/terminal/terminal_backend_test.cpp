@@ -21,7 +21,7 @@ class TerminalBackend : public ::testing::Test {
 protected:
     void start_form(const char* locale = "C.UTF-8") {
         ASSERT_TRUE(t.start({terminal_test::self_path()}, child_env("form", locale)));
-        ASSERT_TRUE(t.wait_for_text("Item 3")) << t.screen_text();   // the last row it draws
+        ASSERT_TRUE(t.wait_for_text("Item 3")) << t.screen_text();  // the last row it draws
     }
     // Waits for the status line the child writes after each event.
     bool status(const std::string& want) {
@@ -54,7 +54,7 @@ TEST_F(TerminalBackend, WindowCharactersAndColours) {
     EXPECT_EQ(t.cell(form_top + 4, form_left + 4).fg, 248);   // 0x17: White on Blue
     EXPECT_EQ(t.cell(form_top + 6, form_left + 2).ch, U'I');  // "Item 1", highlighted 0x0F
     EXPECT_EQ(t.cell(form_top + 6, form_left + 2).bg, 16);
-    EXPECT_EQ(t.cell(form_top + 7, form_left + 2).bg, 37);    // "Item 2" in 0x30: Cyan background
+    EXPECT_EQ(t.cell(form_top + 7, form_left + 2).bg, 37);  // "Item 2" in 0x30: Cyan background
     // Outside the window the display is blank in 0x07.
     EXPECT_EQ(t.cell(1, 1).bg, 16);
     EXPECT_TRUE(t.alternate_screen());
@@ -67,18 +67,18 @@ TEST_F(TerminalBackend, Keys) {
     t.key(VTERM_KEY_TAB);
     ASSERT_TRUE(status("F=1 K=258 C=1 T=ab|")) << t.screen_text();
     t.key(VTERM_KEY_TAB, VTERM_MOD_SHIFT);
-    ASSERT_TRUE(status("F=0 K=259 C=1 T=ab|")) << t.screen_text();   // left the Go button
+    ASSERT_TRUE(status("F=0 K=259 C=1 T=ab|")) << t.screen_text();  // left the Go button
     t.key(VTERM_KEY_HOME);
-    t.key(VTERM_KEY_DEL);                                              // edits: no event
+    t.key(VTERM_KEY_DEL);  // edits: no event
     t.key(VTERM_KEY_INS);
     ASSERT_TRUE(status("F=1 K=271 C=1 T=b|")) << t.screen_text();
     t.key(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(status("F=1 K=256 C=1 T=b|")) << t.screen_text();
     t.key(VTERM_KEY_TAB);
-    t.key(VTERM_KEY_DEL);                                              // on a button: a key, no field
+    t.key(VTERM_KEY_DEL);  // on a button: a key, no field
     ASSERT_TRUE(status("F=0 K=272 C=1 T=b|")) << t.screen_text();
     t.character('g', VTERM_MOD_ALT);
-    ASSERT_TRUE(status("F=2 K=2151 C=1 T=b|")) << t.screen_text();   // Go: no key code, Alt+g
+    ASSERT_TRUE(status("F=2 K=2151 C=1 T=b|")) << t.screen_text();  // Go: no key code, Alt+g
     t.key(VTermKey(VTERM_KEY_FUNCTION(1)));
     ASSERT_TRUE(status("F=0 K=281 C=1 T=b|")) << t.screen_text();
     quit();
@@ -92,16 +92,16 @@ TEST_F(TerminalBackend, KeysRightAfterEscAreKept) {
     ASSERT_TRUE(status("F=1 K=271 C=1 T=| N=1")) << t.screen_text();
     t.send_bytes("\x1b\x1b");
     ASSERT_TRUE(status("F=1 K=256 C=1 T=| N=3")) << t.screen_text();
-    t.send_bytes("\x1b\x1bg");   // Esc, then Alt+g: the entry's completion, then Go
+    t.send_bytes("\x1b\x1bg");  // Esc, then Alt+g: the entry's completion, then Go
     ASSERT_TRUE(status("F=2 K=2151 C=1 T=| N=6")) << t.screen_text();
-    t.send_bytes("\x1b\x1b[2~");   // Esc, then Insert, on the Go button
+    t.send_bytes("\x1b\x1b[2~");  // Esc, then Insert, on the Go button
     ASSERT_TRUE(status("F=0 K=271 C=1 T=| N=8")) << t.screen_text();
     quit();
 }
 
 TEST_F(TerminalBackend, ClickAndWheel) {
     start_form();
-    t.click(form_top + 4, form_left + 4);                              // Go, after the entry's completion
+    t.click(form_top + 4, form_left + 4);  // Go, after the entry's completion
     ASSERT_TRUE(status("F=2 K=4000 C=1 T=|")) << t.screen_text();
     t.wheel(form_top + 7, form_left + 5, true);
     ASSERT_TRUE(status("F=4 K=4011 C=2 T=|")) << t.screen_text();
@@ -109,7 +109,7 @@ TEST_F(TerminalBackend, ClickAndWheel) {
     ASSERT_TRUE(status("F=4 K=4011 C=3 T=|")) << t.screen_text();
     t.wheel(form_top + 7, form_left + 5, false);
     ASSERT_TRUE(status("F=4 K=4010 C=2 T=|")) << t.screen_text();
-    t.click(form_top + 8, form_left + 5);                              // the third line: Item 3
+    t.click(form_top + 8, form_left + 5);  // the third line: Item 3
     ASSERT_TRUE(status("F=4 K=4000 C=3 T=|")) << t.screen_text();
     quit();
 }
@@ -123,7 +123,7 @@ TEST_F(TerminalBackend, ResizeCentresTheDisplayAndAsksForRoom) {
     })) << t.screen_text();
     t.resize(20, 70);
     ASSERT_TRUE(t.wait_for_text("at least 80 x 25")) << t.screen_text();
-    t.type("zz");                                                      // not typed while hidden
+    t.type("zz");  // not typed while hidden
     t.resize(25, 80);
     ASSERT_TRUE(t.wait_for([&] {
         const auto at = t.find(U"Terminal test");
@@ -147,7 +147,7 @@ void expect_terminal_given_back(const PtyTerminal& t) {
 TEST_F(TerminalBackend, ModesRestoredAfterExit) {
     start_form();
     EXPECT_TRUE(t.mouse_reporting());
-    EXPECT_EQ(t.modes().c_lflag & ICANON, 0u);                         // raw while running
+    EXPECT_EQ(t.modes().c_lflag & ICANON, 0u);  // raw while running
     quit();
     expect_terminal_given_back(t);
 }

@@ -51,11 +51,11 @@ int run_form() {
     rt::bind_fields(h, {text, q});
     rt::open_screen(h);
     rt::display_fields(0, 0);
-    int events = 0;   // counted, so a test can tell a lost key from a repeated one
+    int events = 0;  // counted, so a test can tell a lost key from a repeated one
     for (;;) {
         rt::accept_event();
         if (rt::key_code() == 999) break;
-        if (rt::key_code() == rt::key::f1 + 1) rt::halt(3);   // F2: ends the program from inside
+        if (rt::key_code() == rt::key::f1 + 1) rt::halt(3);  // F2: ends the program from inside
         char status[81];
         ++events;
         std::snprintf(status, sizeof status, "F=%d K=%d C=%d T=%s| N=%d", rt::event_field(), rt::key_code(),

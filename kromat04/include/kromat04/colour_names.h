@@ -7,7 +7,7 @@
 
 namespace kromat04 {
 
-inline constexpr int grid_positions = 256;   // legal positions 1..256
+inline constexpr int grid_positions = 256;  // legal positions 1..256
 
 // "Black" .. "Light White" for 0..15; "" outside.
 std::string_view colour_name(int index);

@@ -6,7 +6,7 @@
 
 namespace kromats {
 
-extern rt::DriverEntry catalog_driver;   // COLORS: the indexed-file driver ZORRTM21
-extern rt::DriverEntry style_driver;     // the style text file: the text-file driver ZORASCII
+extern rt::DriverEntry catalog_driver;  // COLORS: the indexed-file driver ZORRTM21
+extern rt::DriverEntry style_driver;    // the style text file: the text-file driver ZORASCII
 
 }  // namespace kromats

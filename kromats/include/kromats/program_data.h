@@ -23,40 +23,40 @@ namespace kromats {
 
 // ---- byte layouts -------------------------------------------------------------------
 
-struct ModuleHeader {                 // 8 bytes
+struct ModuleHeader {  // 8 bytes
     rt::U32 zero;
     rt::AddressField procedure_table;
 };
 
-struct ModuleRecord {                 // 6 bytes: a 32-bit zero, then 0xFFFF
+struct ModuleRecord {  // 6 bytes: a 32-bit zero, then 0xFFFF
     rt::U32 zero;
     rt::U16 marker{0xFFFF};
 };
 
-struct InitialiserRecord {            // 7 bytes
+struct InitialiserRecord {  // 7 bytes
     rt::U16 signature{0x1234};
     std::uint8_t zero = 0;
-    rt::AddressField initialiser;     // a code address
+    rt::AddressField initialiser;  // a code address
 };
 
-inline constexpr std::size_t initialiser_count = 6;   // INIT_PROGRAM, then five INIT_MODULE
+inline constexpr std::size_t initialiser_count = 6;  // INIT_PROGRAM, then five INIT_MODULE
 
-struct CatalogRecord {                // CLR, 33 bytes
+struct CatalogRecord {  // CLR, 33 bytes
     rt::FixedText<8> STYLE_FILE;
     rt::FixedText<25> DESCRIPTION;
 };
 
-struct StyleLineRecord {              // STY, 80 bytes
+struct StyleLineRecord {  // STY, 80 bytes
     rt::FixedText<80> STYLES;
 };
 
-struct MessageLines {                 // 135 bytes
+struct MessageLines {  // 135 bytes
     rt::FixedText<45> MESSAGE_LINE1;
     rt::FixedText<45> MESSAGE_LINE2;
     rt::FixedText<45> MESSAGE_LINE3;
 };
 
-struct ElementLine {                  // MEM:..., 45 bytes
+struct ElementLine {  // MEM:..., 45 bytes
     std::uint8_t TAG = 0;
     std::uint8_t COLOR = 0;
     std::uint8_t MONO = 0;
@@ -64,11 +64,12 @@ struct ElementLine {                  // MEM:..., 45 bytes
     rt::U16 FIFTH;
 };
 
-struct ElementQueueLine {             // SELECT_STYLE$MEMQUEUE
+struct ElementQueueLine {  // SELECT_STYLE$MEMQUEUE
     ElementLine MEM;
 };
 
-template <std::size_t N> struct TypeDescriptor {
+template <std::size_t N>
+struct TypeDescriptor {
     std::uint8_t bytes[N] = {};
     static constexpr std::size_t size = N;
     std::span<const std::uint8_t> view() const { return {bytes, N}; }
@@ -79,8 +80,8 @@ template <std::size_t N> struct TypeDescriptor {
 struct FieldLayout {
     std::uint16_t position;
     std::string_view name;
-    std::uint8_t type;            // rt::td::u8, i16 or text
-    std::uint16_t length = 0;     // texts only
+    std::uint8_t type;         // rt::td::u8, i16 or text
+    std::uint16_t length = 0;  // texts only
 };
 
 constexpr std::size_t descriptor_size(std::span<const FieldLayout> fields) {
@@ -89,7 +90,8 @@ constexpr std::size_t descriptor_size(std::span<const FieldLayout> fields) {
     return n;
 }
 
-template <const auto& Fields> constexpr TypeDescriptor<descriptor_size(Fields)> describe() {
+template <const auto& Fields>
+constexpr TypeDescriptor<descriptor_size(Fields)> describe() {
     TypeDescriptor<descriptor_size(Fields)> d;
     std::size_t i = 0;
     d.bytes[i++] = rt::td::open;
@@ -111,14 +113,13 @@ template <const auto& Fields> constexpr TypeDescriptor<descriptor_size(Fields)> 
 }
 
 inline constexpr FieldLayout catalog_fields[] = {{0, "CLR:STYLE_FILE", rt::td::text, 8},
-                                               {8, "CLR:DESCRIPTION", rt::td::text, 25}};
+                                                 {8, "CLR:DESCRIPTION", rt::td::text, 25}};
 inline constexpr FieldLayout style_line_fields[] = {{0, "STY:STYLES", rt::td::text, 80}};
 inline constexpr FieldLayout message_line_fields[] = {
     {0, "", rt::td::text, 45}, {45, "", rt::td::text, 45}, {90, "", rt::td::text, 45}};
 inline constexpr FieldLayout browse_line_fields[] = {{0, "", rt::td::text, 40}};
-inline constexpr FieldLayout element_line_fields[] = {{0, "", rt::td::u8}, {1, "", rt::td::u8},
-                                                    {2, "", rt::td::u8}, {3, "", rt::td::text, 40},
-                                                    {43, "", rt::td::i16}};
+inline constexpr FieldLayout element_line_fields[] = {
+    {0, "", rt::td::u8}, {1, "", rt::td::u8}, {2, "", rt::td::u8}, {3, "", rt::td::text, 40}, {43, "", rt::td::i16}};
 
 using CatalogDescriptor = decltype(describe<catalog_fields>());
 using StyleLineDescriptor = decltype(describe<style_line_fields>());
@@ -151,13 +152,13 @@ struct ProgramData {
     ElementLineDescriptor SELECT_STYLE$TYPE$MEMQUEUE;
 
     // constant texts
-    rt::FixedText<6> COLORS$NAME;            // "COLORS"
-    rt::FixedText<13> CLR$STYLE_KEY$NAME;    // "CLR:STYLE_KEY"
+    rt::FixedText<6> COLORS$NAME;          // "COLORS"
+    rt::FixedText<13> CLR$STYLE_KEY$NAME;  // "CLR:STYLE_KEY"
 
     // control blocks
     rt::FileControlBlock COLORS;
     rt::FileControlBlock STY_FILE;
-    rt::AddressField COLORS$KEYS[1];         // the catalog's key list
+    rt::AddressField COLORS$KEYS[1];  // the catalog's key list
     rt::KeyControlBlock1 CLR$STYLE_KEY;
     rt::QueueControlBlock SELECT_MODIFY$TCB$QUEUE;
     rt::QueueControlBlock SELECT_STYLE$TCB$MEMQUEUE;
@@ -181,7 +182,7 @@ rt::ProgramImage program_image();
 // in the linked program.
 struct ExportedProcedure {
     std::string_view name;
-    void (*entry)();   // cast back to the procedure's own type before calling
+    void (*entry)();  // cast back to the procedure's own type before calling
 };
 std::span<const ExportedProcedure> exported_procedures();
 
@@ -192,7 +193,8 @@ std::int16_t program_entry();
 // ---- the initial values -------------------------------------------------------------
 
 namespace detail {
-template <std::size_t N> constexpr rt::FixedText<N> constant_text(std::string_view s) {
+template <std::size_t N>
+constexpr rt::FixedText<N> constant_text(std::string_view s) {
     rt::FixedText<N> t;
     for (std::size_t i = 0; i < N; ++i) t.chars[i] = i < s.size() ? s[i] : ' ';
     return t;
@@ -264,9 +266,8 @@ static_assert(sizeof(StyleLineRecord) == 80 && sizeof(MessageLines) == 135);
 static_assert(offsetof(MessageLines, MESSAGE_LINE2) == 45 && offsetof(MessageLines, MESSAGE_LINE3) == 90);
 static_assert(sizeof(ElementLine) == 45 && offsetof(ElementLine, DESCRIPTION) == 3 &&
               offsetof(ElementLine, FIFTH) == 43);
-static_assert(CatalogDescriptor::size == 47 && StyleLineDescriptor::size == 20 &&
-              MessageLinesDescriptor::size == 26 && BrowseLineDescriptor::size == 10 &&
-              ElementLineDescriptor::size == 30);
+static_assert(CatalogDescriptor::size == 47 && StyleLineDescriptor::size == 20 && MessageLinesDescriptor::size == 26 &&
+              BrowseLineDescriptor::size == 10 && ElementLineDescriptor::size == 30);
 static_assert(offsetof(ProgramData, header) == 0 && offsetof(ProgramData, kromat01$) == 8 &&
               offsetof(ProgramData, kromat05$) == 32 && offsetof(ProgramData, procedure_table) == 38 &&
               offsetof(ProgramData, CLR) == 80);

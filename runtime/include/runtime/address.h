@@ -29,7 +29,10 @@ struct U16 {
     constexpr U16() = default;
     constexpr explicit U16(std::uint16_t v) : b{std::uint8_t(v), std::uint8_t(v >> 8)} {}
     constexpr std::uint16_t get() const { return std::uint16_t(b[0] | (b[1] << 8)); }
-    constexpr void set(std::uint16_t v) { b[0] = std::uint8_t(v); b[1] = std::uint8_t(v >> 8); }
+    constexpr void set(std::uint16_t v) {
+        b[0] = std::uint8_t(v);
+        b[1] = std::uint8_t(v >> 8);
+    }
 };
 struct U32 {
     std::uint8_t b[4] = {0, 0, 0, 0};
@@ -37,8 +40,7 @@ struct U32 {
     constexpr explicit U32(std::uint32_t v)
         : b{std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)} {}
     constexpr std::uint32_t get() const {
-        return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-               std::uint32_t(b[3]) << 24;
+        return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
     }
     constexpr void set(std::uint32_t v) { *this = U32(v); }
 };
@@ -67,7 +69,10 @@ public:
     static std::span<std::uint8_t> bytes(Address a, std::size_t size);
     static bool contains(Address a, std::size_t size);  // whether bytes(a, size) would succeed
     static std::uint8_t* pointer(Address a) { return bytes(a, 1).data(); }
-    template <class T> static T& as(Address a) { return *reinterpret_cast<T*>(bytes(a, sizeof(T)).data()); }
+    template <class T>
+    static T& as(Address a) {
+        return *reinterpret_cast<T*>(bytes(a, sizeof(T)).data());
+    }
     static Address address_of(const void* host);  // a pointer into the block; aborts otherwise
     static CodeEntry code(Address a);             // an entry of the code table; aborts otherwise
 };

@@ -12,14 +12,14 @@ inline constexpr int rows = 25;
 inline constexpr int columns = 80;
 
 struct Cell {
-    std::uint8_t ch = ' ';      // code page 437
-    std::uint8_t attr = 0x07;   // foreground bits 0-3, background bits 4-7
+    std::uint8_t ch = ' ';     // code page 437
+    std::uint8_t attr = 0x07;  // foreground bits 0-3, background bits 4-7
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-struct Frame {                  // the display as it should look now
-    std::array<std::array<Cell, columns>, rows> cells{};   // [row-1][column-1]
-    int cursor_row = 0, cursor_column = 0;                 // 0 = cursor hidden
+struct Frame {                                            // the display as it should look now
+    std::array<std::array<Cell, columns>, rows> cells{};  // [row-1][column-1]
+    int cursor_row = 0, cursor_column = 0;                // 0 = cursor hidden
 };
 
 struct Input {

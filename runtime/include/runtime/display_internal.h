@@ -17,12 +17,12 @@
 namespace rt::display {
 
 void set_list_edge_events(int field, bool on);
-bool list_edge_event();                       // the last accept_event was an edge event
+bool list_edge_event();  // the last accept_event was an edge event
 
-int list_highlight(int field);                // highlighted entry from 1; 0 when the queue is empty
-void set_list_highlight(int field, int entry);// clamped to the queue's entries; scrolls it into view
-int list_top(int field);                      // entry shown on the list's first line, from 1
-void set_list_top(int field, int entry);      // clamped; the highlight is kept in view
-int list_height(int field);                   // visible lines
+int list_highlight(int field);                  // highlighted entry from 1; 0 when the queue is empty
+void set_list_highlight(int field, int entry);  // clamped to the queue's entries; scrolls it into view
+int list_top(int field);                        // entry shown on the list's first line, from 1
+void set_list_top(int field, int entry);        // clamped; the highlight is kept in view
+int list_height(int field);                     // visible lines
 
 }  // namespace rt::display

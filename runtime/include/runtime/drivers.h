@@ -29,43 +29,43 @@
 namespace rt {
 
 namespace fn {
-inline constexpr std::uint8_t open = 0x19;            // extra.number: mode
+inline constexpr std::uint8_t open = 0x19;  // extra.number: mode
 inline constexpr std::uint8_t create = 0x0A;
 inline constexpr std::uint8_t rebuild_keys = 0x03;
 inline constexpr std::uint8_t close = 0x07;
-inline constexpr std::uint8_t file_name = 0x17;       // text; error code unchanged
-inline constexpr std::uint8_t record_count = 0x20;    // value
-inline constexpr std::uint8_t key_position = 0x3E;    // extra.key; text, empty without a current record
+inline constexpr std::uint8_t file_name = 0x17;     // text; error code unchanged
+inline constexpr std::uint8_t record_count = 0x20;  // value
+inline constexpr std::uint8_t key_position = 0x3E;  // extra.key; text, empty without a current record
 inline constexpr std::uint8_t add_record = 0x01;
 inline constexpr std::uint8_t delete_record = 0x0B;
 inline constexpr std::uint8_t update_record = 0x1E;
-inline constexpr std::uint8_t duplicate_check = 0x39; // extra.key; value nonzero for a duplicate
-inline constexpr std::uint8_t function16 = 0x10;      // extra.number: 0
+inline constexpr std::uint8_t duplicate_check = 0x39;  // extra.key; value nonzero for a duplicate
+inline constexpr std::uint8_t function16 = 0x10;       // extra.number: 0
 inline constexpr std::uint8_t start_reading = 0x29;
-inline constexpr std::uint8_t end_of_file = 0x0E;     // value nonzero when no line is left
+inline constexpr std::uint8_t end_of_file = 0x0E;  // value nonzero when no line is left
 inline constexpr std::uint8_t read_next = 0x18;
 inline constexpr std::uint8_t empty_file = 0x0D;
 inline constexpr std::uint8_t remove_file = 0x25;
-inline constexpr std::uint8_t copy_file = 0x09;       // extra.name: the new name
+inline constexpr std::uint8_t copy_file = 0x09;  // extra.name: the new name
 // Reading along a key (the list box): each reads a record into the record buffer and
 // makes it current, or sets err::no_record and leaves buffer and current record alone.
-inline constexpr std::uint8_t key_first = 0x40;       // extra.key
+inline constexpr std::uint8_t key_first = 0x40;  // extra.key
 inline constexpr std::uint8_t key_last = 0x41;
-inline constexpr std::uint8_t key_next = 0x42;        // after the current record
-inline constexpr std::uint8_t key_previous = 0x43;    // before the current record
-inline constexpr std::uint8_t key_seek = 0x44;        // first record at or after the key value in the record buffer
+inline constexpr std::uint8_t key_next = 0x42;      // after the current record
+inline constexpr std::uint8_t key_previous = 0x43;  // before the current record
+inline constexpr std::uint8_t key_seek = 0x44;      // first record at or after the key value in the record buffer
 }  // namespace fn
 
 namespace open_mode {
-inline constexpr std::uint32_t normal = 0x22;     // read and write, others may not write
-inline constexpr std::uint32_t exclusive = 0x12;  // read and write, others may neither read nor write
-inline constexpr std::uint32_t shared_read = 0x40;// read, others may do anything
+inline constexpr std::uint32_t normal = 0x22;       // read and write, others may not write
+inline constexpr std::uint32_t exclusive = 0x12;    // read and write, others may neither read nor write
+inline constexpr std::uint32_t shared_read = 0x40;  // read, others may do anything
 }  // namespace open_mode
 
 struct DriverExtra {
-    std::uint32_t number = 0;   // open mode, function 16's zero
-    Address key;                // key control block
-    std::string_view name;      // copy-file's new name
+    std::uint32_t number = 0;  // open mode, function 16's zero
+    Address key;               // key control block
+    std::string_view name;     // copy-file's new name
 };
 
 struct DriverResult {

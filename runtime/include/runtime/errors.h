@@ -9,30 +9,30 @@ namespace rt {
 
 namespace err {
 inline constexpr std::uint16_t none = 0;
-inline constexpr std::uint16_t invalid_function = 1;   // a function code the driver does not have
-inline constexpr std::uint16_t file_not_found = 2;     // the program creates the file
-inline constexpr std::uint16_t invalid_access = 12;    // an open mode outside the encoding
-inline constexpr std::uint16_t access_denied = 5;      // permissions, read-only file
-inline constexpr std::uint16_t entry_not_found = 30;   // queue entry that does not exist
-inline constexpr std::uint16_t no_record = 33;         // no current record / end of key
-inline constexpr std::uint16_t file_in_use = 32;       // held by another process
+inline constexpr std::uint16_t invalid_function = 1;  // a function code the driver does not have
+inline constexpr std::uint16_t file_not_found = 2;    // the program creates the file
+inline constexpr std::uint16_t invalid_access = 12;   // an open mode outside the encoding
+inline constexpr std::uint16_t access_denied = 5;     // permissions, read-only file
+inline constexpr std::uint16_t entry_not_found = 30;  // queue entry that does not exist
+inline constexpr std::uint16_t no_record = 33;        // no current record / end of key
+inline constexpr std::uint16_t file_in_use = 32;      // held by another process
 inline constexpr std::uint16_t disk_full = 39;
 inline constexpr std::uint16_t duplicate_key = 40;
-inline constexpr std::uint16_t io_error = 41;          // any other operating system failure
+inline constexpr std::uint16_t io_error = 41;  // any other operating system failure
 inline constexpr std::uint16_t key_file_invalid = 46;
 inline constexpr std::uint16_t fatal_file_error = 47;
-inline constexpr std::uint16_t already_open = 52;      // counts as a successful open
+inline constexpr std::uint16_t already_open = 52;  // counts as a successful open
 inline constexpr std::uint16_t not_open = 53;
-inline constexpr std::uint16_t file_exists = 80;       // a create that would replace an existing file
-inline constexpr std::uint16_t invalid_name = 123;     // a name that could leave the directory
+inline constexpr std::uint16_t file_exists = 80;    // a create that would replace an existing file
+inline constexpr std::uint16_t invalid_name = 123;  // a name that could leave the directory
 }  // namespace err
 
 // The short text for a code ("File Not Found", "Access Denied", ...).
-std::string_view error_text_for(std::uint16_t code);   // "" for 0, "Unknown Error" for a code not listed here
+std::string_view error_text_for(std::uint16_t code);  // "" for 0, "Unknown Error" for a code not listed here
 
 std::uint16_t error_code();
-std::string error_text();   // the text of the last error; empty when there is none
-std::string error_file();   // the file of the last error; empty when none was involved
+std::string error_text();  // the text of the last error; empty when there is none
+std::string error_file();  // the file of the last error; empty when none was involved
 
 // Sets code, text (default: error_text_for(code)) and file.
 void set_error(std::uint16_t code, std::string_view file = {}, std::string_view text = {});

@@ -25,17 +25,17 @@ namespace rt::headless {
 inline constexpr int rows = 25;
 inline constexpr int columns = 80;
 
-struct Snapshot {                                         // the whole display
+struct Snapshot {                                                // the whole display
     std::array<std::array<std::uint8_t, columns>, rows> ch{};    // code page 437, [row-1][column-1]
     std::array<std::array<std::uint8_t, columns>, rows> attr{};  // attribute bytes, same indexing
-    int cursor_row = 0, cursor_column = 0;                // 0, 0 while the cursor is hidden
+    int cursor_row = 0, cursor_column = 0;                       // 0, 0 while the cursor is hidden
 
-    std::string row_text(int row) const;                  // UTF-8, all 80 columns
+    std::string row_text(int row) const;                      // UTF-8, all 80 columns
     std::string text(int row, int column, int length) const;  // UTF-8 of a span on one row (clipped)
-    std::uint8_t character(int row, int column) const;    // code page 437
+    std::uint8_t character(int row, int column) const;        // code page 437
     std::uint8_t attribute(int row, int column) const;
-    std::string dump() const;                             // all rows, numbered, for failure messages
-    std::string attribute_dump() const;                   // the attributes as hex, row by row
+    std::string dump() const;            // all rows, numbered, for failure messages
+    std::string attribute_dump() const;  // the attributes as hex, row by row
 };
 
 // The display as the engine holds it right now (also outside run()).
@@ -50,11 +50,11 @@ public:
     // "Insert", "Delete", "F1".."F12", "Ctrl+C", "Alt+x", or a single character.
     // An unknown name fails the run (Outcome::failure) when it is reached.
     Script& keys(std::string_view named);
-    Script& type(std::string_view text);                  // each byte as a printable key
-    Script& click(int row, int column);                   // display coordinates
-    Script& double_click(int row, int column);            // two clicks within the interval
-    Script& wheel(int row, int column, int lines);        // > 0 scrolls down, < 0 up
-    Script& wait(int milliseconds);                       // virtual time before the next input
+    Script& type(std::string_view text);            // each byte as a printable key
+    Script& click(int row, int column);             // display coordinates
+    Script& double_click(int row, int column);      // two clicks within the interval
+    Script& wheel(int row, int column, int lines);  // > 0 scrolls down, < 0 up
+    Script& wait(int milliseconds);                 // virtual time before the next input
     // Runs when the program next waits in accept-event or the stop box, with the
     // display as it is then; use gtest assertions inside.
     Script& check(std::function<void(const Snapshot&)> f);
@@ -64,7 +64,7 @@ public:
         int code = 0;
         std::string name;
         int row = 0, column = 0, lines = 0;
-        int delay_ms = 1000;                              // virtual time since the input before
+        int delay_ms = 1000;  // virtual time since the input before
         std::function<void(const Snapshot&)> check;
     };
     const std::vector<Step>& steps() const { return steps_; }
@@ -72,7 +72,7 @@ public:
 private:
     Script& push(Step s);
     std::vector<Step> steps_;
-    int pending_delay_ = -1;                              // set by wait()
+    int pending_delay_ = -1;  // set by wait()
 };
 
 struct Outcome {

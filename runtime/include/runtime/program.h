@@ -20,7 +20,7 @@ int exit_status();
 
 void begin_initialisation();
 void end_initialisation();
-bool initialising();   // between begin- and end-initialisation
+bool initialising();  // between begin- and end-initialisation
 
 // Ends the program at once with this exit code, from any depth: the shutdown hooks run
 // (open files commit their state, the display is restored), and start() returns the

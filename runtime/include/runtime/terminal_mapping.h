@@ -8,8 +8,8 @@
 namespace rt::terminal {
 
 struct TerminalColour {
-    short foreground = 0, background = 0;   // terminal colour indices
-    bool bold = false;                      // 8 colours: bright foregrounds as bold
+    short foreground = 0, background = 0;  // terminal colour indices
+    bool bold = false;                     // 8 colours: bright foregrounds as bold
     friend bool operator==(const TerminalColour&, const TerminalColour&) = default;
 };
 
@@ -32,7 +32,7 @@ std::optional<int> translate_character(unsigned int ch, bool utf8);
 std::optional<int> alt_key(unsigned int ch);
 
 struct DisplayCell {
-    int row = 0, column = 0;   // 1-based on the 80 x 25 display
+    int row = 0, column = 0;  // 1-based on the 80 x 25 display
     friend bool operator==(const DisplayCell&, const DisplayCell&) = default;
 };
 

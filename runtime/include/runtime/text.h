@@ -17,11 +17,11 @@ public:
     explicit TextRef(std::span<std::uint8_t> bytes)
         : data_(reinterpret_cast<char*>(bytes.data())), size_(bytes.size()) {}
 
-    void assign(std::string_view s) const;     // cut or pad with blanks
-    void blank() const;                        // all blanks
-    std::string_view view() const { return {data_, size_}; }   // full length, raw
-    std::string clipped() const;               // without trailing blanks
-    bool is_set() const;                       // not blank
+    void assign(std::string_view s) const;                    // cut or pad with blanks
+    void blank() const;                                       // all blanks
+    std::string_view view() const { return {data_, size_}; }  // full length, raw
+    std::string clipped() const;                              // without trailing blanks
+    bool is_set() const;                                      // not blank
     std::size_t size() const { return size_; }
     char* data() const { return data_; }
     std::span<std::uint8_t> bytes() const { return {reinterpret_cast<std::uint8_t*>(data_), size_}; }
@@ -33,7 +33,8 @@ private:
 
 // A fixed-length text stored in place: used both inside the program's byte layouts
 // (where it starts as zero bytes) and for local variables (use Text<N>::blank_text()).
-template <std::size_t N> struct FixedText {
+template <std::size_t N>
+struct FixedText {
     char chars[N] = {};
     static constexpr std::size_t length = N;
 
@@ -44,14 +45,19 @@ template <std::size_t N> struct FixedText {
     std::string clipped() const { return TextRef(const_cast<char*>(chars), N).clipped(); }
     bool is_set() const { return TextRef(const_cast<char*>(chars), N).is_set(); }
     void blank() { ref().blank(); }
-    static FixedText blank_text() { FixedText t; t.blank(); return t; }
+    static FixedText blank_text() {
+        FixedText t;
+        t.blank();
+        return t;
+    }
 };
-template <std::size_t N> using Text = FixedText<N>;
+template <std::size_t N>
+using Text = FixedText<N>;
 
 // Operations on texts, as the program's expressions use them. A blank is ' ' only; zero
 // bytes (the start value of the globals) are not blanks.
-std::string clip(std::string_view s);                                    // trailing blanks removed
-std::string upper_case(std::string_view s);                             // a-z only; other bytes unchanged
+std::string clip(std::string_view s);        // trailing blanks removed
+std::string upper_case(std::string_view s);  // a-z only; other bytes unchanged
 // start from 1; only the positions start .. start+length-1 that lie inside s are taken,
 // so a start before 1, an end past the text or an end before the start gives less or "".
 std::string substring(std::string_view s, int start, int length);
@@ -62,13 +68,13 @@ std::string centre(std::string_view s, std::size_t width);
 // positions start, start+step, ... (step 0 counts as 1; a negative step searches back
 // from start); 0 when not found or when text is empty. start below 1 counts as 1.
 int find_text(std::string_view text, std::string_view searched, int start, int step);
-int compare_texts(std::string_view a, std::string_view b);              // trailing blanks ignored; 0 when equal, <0, >0 by bytes
-bool text_is_set(std::string_view s);                                    // not blank
+int compare_texts(std::string_view a, std::string_view b);  // trailing blanks ignored; 0 when equal, <0, >0 by bytes
+bool text_is_set(std::string_view s);                       // not blank
 // A whole decimal number with optional blanks around it, an optional sign right before
 // the digits and an optional fraction (dropped: the whole part counts). Anything else,
 // and a number outside the 32-bit range, gives 0.
 std::int32_t text_to_number(std::string_view s);
-std::string number_text(std::int32_t n);                                 // plain decimal, "-" for negatives
+std::string number_text(std::int32_t n);  // plain decimal, "-" for negatives
 // Pictures: "p###p" (as many digits as '#', leading zeros; 0 and up only) and "nW"
 // (right-aligned in W characters, with "-" for negatives). A number the picture cannot
 // show gives W characters "#" ("###" for "p###p" and "n3"). Any other picture gives

@@ -12,7 +12,7 @@
 namespace screens {
 
 struct Cell {
-    std::uint8_t ch = ' ';    // code page 437
+    std::uint8_t ch = ' ';  // code page 437
     std::uint8_t attr = 0;
     friend bool operator==(const Cell&, const Cell&) = default;
 };
@@ -20,29 +20,29 @@ struct Cell {
 enum class FieldKind : std::uint8_t { data, list, button };
 
 struct Field {
-    int number = 0;                     // from 1, in stream order
+    int number = 0;  // from 1, in stream order
     FieldKind kind = FieldKind::data;
-    int row = 0, column = 0;            // window coordinates, from 1
-    int height = 1, width = 0;          // cells covered (button: text without "&")
+    int row = 0, column = 0;    // window coordinates, from 1
+    int height = 1, width = 0;  // cells covered (button: text without "&")
     std::uint16_t flags = 0;
     std::vector<std::uint8_t> colours;  // colour slots in order (0, 3 or 5)
     std::vector<std::uint8_t> options;  // option codes that followed the item
     // data field
-    std::string picture;                // without its NUL, e.g. "s8"
-    int picture_width = 0;              // columns shown
-    int variable_size = 0;              // size in the variable item
+    std::string picture;    // without its NUL, e.g. "s8"
+    int picture_width = 0;  // columns shown
+    int variable_size = 0;  // size in the variable item
     // button
-    std::string text;                   // as stored, "&" included
-    int hotkey_index = -1;              // index into the shown text (without "&"), -1 = none
+    std::string text;       // as stored, "&" included
+    int hotkey_index = -1;  // index into the shown text (without "&"), -1 = none
     std::optional<std::uint16_t> key_code;
     // list
     std::uint16_t text_start = 0;
-    int binding = -1;                   // index of its binding slot, -1 = none
+    int binding = -1;  // index of its binding slot, -1 = none
 };
 
-struct Prompt {                         // prompts are laid as static cells; kept for hot keys
+struct Prompt {  // prompts are laid as static cells; kept for hot keys
     int row = 0, column = 0;
-    std::string text;                   // as stored
+    std::string text;  // as stored
     std::vector<std::uint8_t> colours;
     int hotkey_index = -1;
 };
@@ -51,11 +51,11 @@ enum class BindingKind : std::uint8_t { text, queue };
 
 struct BindingSlot {
     BindingKind kind = BindingKind::text;
-    int field = 0;                      // the field it belongs to
-    int size = 0;                       // text size (0 for a queue)
+    int field = 0;  // the field it belongs to
+    int size = 0;   // text size (0 for a queue)
 };
 
-struct Figures {                        // counted from the bytes
+struct Figures {  // counted from the bytes
     std::size_t stored_bytes = 0, expanded_size = 0, stream_length = 0;
     std::size_t pool_strings = 0, variable_placeholders = 0, fields = 0;
 };
@@ -75,7 +75,7 @@ struct ScreenModel {
 };
 
 struct DecodeError {
-    std::string message;                // what is wrong and at which byte
+    std::string message;  // what is wrong and at which byte
 };
 
 // Decodes and checks a record; never reads past its end.
