@@ -30,7 +30,12 @@ std::vector<std::string> split_lines(std::string_view content, std::size_t width
 std::uint16_t TextFile::open(const std::string& name, const ShareMode& mode) {
     name_ = name;
     mode_ = mode;
-    return open_shared(name, mode, fd_, dev_, ino_);
+    if (auto code = open_shared(name, mode, fd_, dev_, ino_)) return code;
+    off_t size = 0;
+    std::uint16_t code = file_size(fd_.get(), size);
+    if (!code && size > max_file_size) code = err::file_too_large;
+    if (code) fd_.reset();
+    return code;
 }
 
 std::uint16_t TextFile::commit() {
@@ -86,7 +91,7 @@ std::uint16_t TextFile::start_reading(std::size_t width) {
     width_ = width;
     if (auto code = follow_replacement()) return code;
     std::string content;
-    if (auto code = read_whole(temp_fd_.valid() ? temp_fd_.get() : fd_.get(), content)) return code;
+    if (auto code = read_whole(temp_fd_.valid() ? temp_fd_.get() : fd_.get(), content, max_file_size)) return code;
     lines_ = split_lines(content, width);
     next_ = 0;
     read_started_ = true;

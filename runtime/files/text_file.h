@@ -18,14 +18,17 @@
 
 namespace rt::files::text {
 
+// No style file comes near this; a larger file is refused rather than read into memory.
+inline constexpr off_t max_file_size = off_t(256) << 20;
+
 // The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes.
 std::vector<std::string> split_lines(std::string_view content, std::size_t width);
 
 class TextFile {
 public:
-    std::uint16_t open(const std::string& name, const ShareMode& mode);
-    std::uint16_t close();   // commits a pending rewrite first
-    std::uint16_t commit();  // the pending rewrite, if any
+    std::uint16_t open(const std::string& name, const ShareMode& mode);  // err::file_too_large beyond max_file_size
+    std::uint16_t close();                                               // commits a pending rewrite first
+    std::uint16_t commit();                                              // the pending rewrite, if any
 
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
     const std::string& name() const { return name_; }

@@ -143,6 +143,7 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
     attach_program();
     catalog_call(rt::fn::create);
     ASSERT_EQ(rt::error_code(), 0);
+    catalog_call(rt::fn::close);  // create holds the new file for this process's own open
     data().STYLE_FILE_NAME = style_file;
     ws.write(style_file, "");
     ASSERT_EQ(save_style(style_lines(0)), 0);
