@@ -1,5 +1,7 @@
 #include "text_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,19 +53,42 @@ std::uint16_t TextFile::commit() {
         ::unlink(temp_name.c_str());
         return code;
     }
-    if (::rename(temp_name.c_str(), name_.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp_name.c_str());
-        return code_for_errno(error);
+    // Exchanged rather than renamed over: the old file stays under the temporary's name
+    // until the new one's name is on disk, so a directory sync that fails can put it back.
+    bool exchanged = ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0;
+    if (!exchanged) {
+        const int error = errno;
+        // A file system that cannot exchange (or a file gone meanwhile) gets a plain rename.
+        const bool plain = error == EINVAL || error == ENOSYS || error == ENOTSUP || error == ENOENT;
+        if (!plain || ::rename(temp_name.c_str(), name_.c_str()) != 0) {
+            const int failure = plain ? errno : error;
+            ::unlink(temp_name.c_str());
+            return code_for_errno(failure);
+        }
     }
+    if (auto code = sync_directory()) {
+        if (exchanged && ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temp_name.c_str());  // the new content, back under the temporary's name
+            (void)sync_directory();
+            return code;
+        }
+        if (exchanged) ::unlink(temp_name.c_str());  // the new content stays: the old one goes
+        adopt(std::move(temp));
+        return code;
+    }
+    if (exchanged) ::unlink(temp_name.c_str());  // the old content
+    adopt(std::move(temp));
+    return err::none;
+}
+
+void TextFile::adopt(Fd replacement) {
     // The new file already holds this open's locks; the old one's go with its descriptor.
     struct stat st {};
-    if (::fstat(temp.get(), &st) == 0) {
+    if (::fstat(replacement.get(), &st) == 0) {
         dev_ = st.st_dev;
         ino_ = st.st_ino;
     }
-    fd_ = std::move(temp);
-    return sync_directory();
+    fd_ = std::move(replacement);
 }
 
 std::uint16_t TextFile::close() {

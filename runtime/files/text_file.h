@@ -3,8 +3,9 @@
 //
 // A rewrite never touches the file itself: the new lines go to a hidden temporary file
 // beside it, which already carries this open's share locks, and commit() syncs it and
-// renames it over the old file (then syncs the directory). Until then the old content is
-// intact; after a crash the name holds either the old or the new content, never a part.
+// exchanges it with the old file, syncs the directory and only then removes the old one,
+// so a failed sync puts the old file back. Until then the old content is intact; after a
+// crash the name holds either the old or the new content, never a part.
 // A rewrite in which an append failed (a full disk) is dropped instead of committed.
 #include <sys/types.h>
 
@@ -42,6 +43,7 @@ public:
 
 private:
     std::uint16_t follow_replacement();
+    void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
     std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
 
     Fd fd_;
