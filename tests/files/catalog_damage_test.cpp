@@ -98,6 +98,33 @@ TEST_F(CatalogDamage, AKeyFileAheadOfTheDataIsOutOfStep) {
     expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
 }
 
+TEST_F(CatalogDamage, AKeyFileOfADivergedCopyIsOutOfStep) {
+    // Two copies of one catalog (one stamp) that each took one more add: the same length
+    // and stamp, only the last entry differs. The data of one beside the key file of the
+    // other must not be read through that key.
+    fs::copy_file("COLORS", "common");
+    fs::copy_file("COLORS.idx", "common.idx");
+    auto add_one = [&](const char* name) {
+        ASSERT_EQ(open_catalog(), 0);
+        put(name, name);
+        ASSERT_EQ(catalog(fn::add_record), 0);
+        ASSERT_EQ(catalog(fn::close), 0);
+    };
+    add_one("ZINC");
+    fs::copy_file("COLORS", "mine");
+    fs::copy_file("common", "COLORS", fs::copy_options::overwrite_existing);
+    fs::copy_file("common.idx", "COLORS.idx", fs::copy_options::overwrite_existing);
+    add_one("CYAN");  // sorts where ZINC does not
+    fs::copy_file("mine", "COLORS", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(fs::file_size("COLORS"), fs::file_size("common") + entry);
+    expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED", "ZINC"});
+    for (const char* n : {"AQUA", "BLUE", "GREEN", "RED", "ZINC"}) {
+        put(n);
+        ASSERT_EQ(catalog(fn::key_seek), 0) << n;
+        EXPECT_EQ(record_description(), n) << "each key reaches its own record";
+    }
+}
+
 TEST_F(CatalogDamage, AnOlderKeyFileIsCaughtUpFromTheData) {
     // What a crash between two checkpoints leaves: the data holds changes the key file
     // does not know yet. They are taken in on open, without a rebuild.
