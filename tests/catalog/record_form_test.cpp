@@ -220,8 +220,8 @@ TEST_F(RecordForm, ATemplateThatCannotBeCopiedIsReportedAndTheFormCloses) {
         const char* text;
     };
     const Case cases[] = {
-        {"template missing", false, "NEW", "File Not Found"},
-        {"name not allowed as a file name", true, "A/B", "Invalid File Name"},
+        {"template missing", false, "NEW", "default.sty: File Not Found"},
+        {"name not allowed as a file name", true, "A/B", "A/B.sty: Invalid File Name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +276,7 @@ TEST_F(EmptyDirectory, WithoutTheTemplateTheFirstStyleFailsVisiblyAndTheProgramE
     s.check([](const Snapshot& d) { shown = stop_box_lines(d); });
     s.keys("Enter");
     expect_clean_end(run_program(std::move(s)));
-    EXPECT_EQ(shown, (std::vector<std::string>{"File Not Found"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"default.sty: File Not Found"}));
     EXPECT_TRUE(catalog_records().empty());
 }
 
