@@ -48,10 +48,7 @@ bool use_terminal_backend() {
         std::fprintf(stderr, "kromats: cannot use the terminal \"%s\" (check TERM)\n", name.c_str());
         return false;
     case terminal::TerminalType::no_cursor_addressing:
-        std::fprintf(stderr,
-                     "kromats: the terminal \"%s\" cannot move the cursor, which a full-screen program needs "
-                     "(check TERM)\n",
-                     name.c_str());
+        std::fprintf(stderr, "kromats: the terminal \"%s\" cannot move the cursor (check TERM)\n", name.c_str());
         return false;
     }
     std::unique_ptr<terminal::TerminalScreen> t = terminal::open_terminal();
