@@ -7,10 +7,10 @@
 // opts argument, so more than 255 pairs work. On a terminal without colours each
 // attribute is shown in the renditions of monochrome.h instead.
 //
-// The 80 x 25 display stands centred in a larger terminal. On a terminal of 24 rows
-// the terminal shows 24 of its rows, moved by the fewest rows that keep the window
-// being worked in (or, when it is taller, the focused field and the cursor) in view;
-// mouse reports follow that view. On a smaller terminal a centred notice says what
+// The 80 x 25 display stands centred in a larger terminal. A terminal of 24 rows
+// shows 24 of the display's rows, moved by the fewest rows that keep the window being
+// worked in (or, when it is taller, the focused field and the cursor) in view; mouse
+// reports follow that view. On a smaller terminal a centred notice says what
 // size is needed, and the display comes back as soon as the terminal is large enough.
 //
 // Small changes stay small: only cells that differ from what was last shown are

@@ -32,6 +32,16 @@ private:
 
 void end_display_at_exit() { end_display(); }
 
+// TERM as the refusal names it: printable ASCII only, so that a value holding control
+// sequences cannot drive the terminal the message is written to, and cut short.
+std::string shown_term() {
+    const char* term = std::getenv("TERM");
+    std::string shown;
+    for (const char* c = term != nullptr ? term : ""; *c != '\0' && shown.size() < 40; ++c)
+        shown += *c >= 0x20 && *c < 0x7F ? *c : '?';
+    return shown;
+}
+
 }  // namespace
 
 bool use_terminal_backend() {
@@ -40,8 +50,7 @@ bool use_terminal_backend() {
         return false;
     }
     std::setlocale(LC_ALL, "");
-    const char* term = std::getenv("TERM");
-    const std::string name = term != nullptr ? term : "";
+    const std::string name = shown_term();
     switch (terminal::terminal_type()) {
     case terminal::TerminalType::usable: break;
     case terminal::TerminalType::unknown:

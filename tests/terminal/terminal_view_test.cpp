@@ -97,9 +97,10 @@ TEST(TerminalView, ViewFollowsTheFocusAndTheMouseFollowsTheView) {
 }
 
 // Refused like a terminal that is not there: one line on standard error (here the
-// terminal itself), status 1, and not one control sequence sent.
+// terminal itself), status 1, and not one control sequence sent, not even one that
+// TERM holds.
 TEST(TerminalView, TerminalsThatCannotRunAFullScreenDisplayAreRefused) {
-    for (const char* term : {"dumb", "no-such-terminal"}) {
+    for (const char* term : {"dumb", "no-such-terminal", "\x1b[2J\x1b]0;x\x07"}) {
         SCOPED_TRACE(term);
         PtyTerminal t(25, 80);
         ASSERT_TRUE(t.start({terminal_test::self_path()}, child_env("form", term)));
@@ -107,7 +108,9 @@ TEST(TerminalView, TerminalsThatCannotRunAFullScreenDisplayAreRefused) {
         std::string line = t.row_text(1);
         line.erase(line.find_last_not_of(' ') + 1);
         EXPECT_EQ(line.rfind("kromats: ", 0), 0u) << line;
-        EXPECT_NE(line.find(term), std::string::npos) << line;
+        const bool printable = std::string_view(term).find('\x1b') == std::string_view::npos;
+        if (printable) EXPECT_NE(line.find(term), std::string::npos) << line;
+        else EXPECT_NE(line.find("\"?[2J?]0;x?\""), std::string::npos) << "control characters are not sent: " << line;
         EXPECT_NE(line.find("TERM"), std::string::npos) << line;
         EXPECT_EQ(t.bytes_received(), line.size() + 2) << "the line and its end, nothing else";
         EXPECT_FALSE(t.alternate_screen());
