@@ -67,7 +67,11 @@ void set_colour(int attribute) { engine().colour = attribute < 0 ? -1 : (attribu
 void paint_area(int row, int column, int height, int width) {
     const int colour = engine().colour;
     each_cell(row, column, height, width, [colour](int r, int c, Cell& cell) {
-        const Cell laid = colour < 0 ? laid_cell(r, c) : Cell{cell.ch, std::uint8_t(colour)};
+        if (colour >= 0) {
+            cell = Cell{cell.ch, std::uint8_t(colour)};
+            return;
+        }
+        const Cell laid = laid_cell(r, c);  // its colour, and what that colour sets it apart from
         cell = Cell{cell.ch, laid.attr, laid.contrast, laid.against};
     });
 }
