@@ -48,6 +48,14 @@ TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
          std::string("\x1a\xb0\xdb\x00z\n", 6) + "after\n",
          {std::string("\x1a\xb0\xdb\x00z", 5), "after"}},
         {"lone CR is a byte", "a\rb\n", {"a\rb"}},
+        {"leading byte-order mark skipped", "\xEF\xBB\xBF*x\n001\n", {"*x", "001"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"only a leading mark is one",
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a",
+          "\xEF\xBB\xBF"
+          "b"}},
         {"empty file", "", {}},
     };
     for (const Case& c : cases) {
