@@ -173,7 +173,11 @@ TEST_F(FirstRun, ComesFromTheTemplateInstalledBesideTheProgram) {
 
 TEST_F(FirstRun, WithoutAnyTemplateTheStopBoxNamesTheMissingFile) {
     TerminalSession t(relocated_binary(""), dir_.path());
-    add_first_style(t);
+    ASSERT_TRUE(t.wait_for_text("Record will be added")) << t.dump();
+    t.type("NEW");
+    // Leaving the name field copies the template: the stop box comes up at once and takes
+    // the next key, so nothing more is typed before it is seen.
+    t.key(VTERM_KEY_TAB);
     ASSERT_TRUE(t.wait_for_text("default.sty: File Not Found")) << t.dump();
     t.key(VTERM_KEY_ENTER);
     const Ending end = t.wait_for_end();
