@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench_workspace.h"
+
 namespace bench {
 
 namespace {
@@ -24,9 +26,25 @@ std::filesystem::path own_directory() {
 }  // namespace
 
 std::filesystem::path kromats_binary() { return own_directory() / "kromats"; }
+std::filesystem::path plain_screen_binary() { return own_directory() / "kromats_bench_plain_screen"; }
 std::filesystem::path example_workspace() { return own_directory().parent_path() / "examples" / "workspace"; }
 
-PtySession::PtySession(const std::filesystem::path& binary, const std::filesystem::path& dir) {
+std::filesystem::path example_workspace_copy() {
+    static std::filesystem::path dir;
+    if (dir.empty()) {
+        dir = fixture_dir("workspace");
+        for (const auto& entry : std::filesystem::directory_iterator(example_workspace()))
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    return dir;
+}
+
+PtySession::PtySession(const std::filesystem::path& binary, const std::filesystem::path& dir,
+                       const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     winsize size{25, 80, 0, 0};
     started_ = Clock::now();
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
@@ -35,7 +53,7 @@ PtySession::PtySession(const std::filesystem::path& binary, const std::filesyste
         ::setenv("TERM", "xterm-256color", 1);
         ::setenv("LANG", "C.UTF-8", 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
-        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }
     if (pid_ < 0) master_ = -1;
@@ -75,8 +93,33 @@ Burst PtySession::read_burst(std::chrono::milliseconds quiet, std::chrono::milli
         }
         ssize_t n = ::read(master_, buf, sizeof buf);
         if (n <= 0) break;  // the program ended
+        burst.data.append(buf, std::size_t(n));
         burst.bytes += std::size_t(n);
         burst.last_byte = Clock::now();
+    }
+    return burst;
+}
+
+Burst PtySession::read_until(const std::function<bool(std::string_view chunk)>& enough,
+                             std::chrono::milliseconds limit) {
+    Burst burst;
+    const auto give_up = Clock::now() + limit;
+    char buf[65536];
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= give_up) break;
+        pollfd p{master_, POLLIN, 0};
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(give_up - now).count() + 1;
+        int ready = ::poll(&p, 1, int(wait));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) break;  // the program ended
+        const auto came = Clock::now();
+        burst.data.append(buf, std::size_t(n));
+        burst.bytes += std::size_t(n);
+        burst.last_byte = came;
+        if (enough(std::string_view(buf, std::size_t(n)))) break;
     }
     return burst;
 }
