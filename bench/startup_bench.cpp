@@ -116,8 +116,8 @@ void large_catalog(benchmark::State& state) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    register_paired("startup/first-frame", 30, against_plain_ncurses);
-    register_paired("startup/100000-styles", 30, large_catalog);
+    register_paired("startup/first-frame", 60, against_plain_ncurses);
+    register_paired("startup/100000-styles", 60, large_catalog);
     return true;
 }();
 
