@@ -24,7 +24,7 @@ struct Burst {
 
 class PtySession {
 public:
-    // Starts the binary in dir with the arguments; `started` is the instant just before the fork.
+    // Starts the binary in dir with the arguments; `started` is the instant just before the spawn.
     PtySession(const std::filesystem::path& binary, const std::filesystem::path& dir,
                const std::vector<std::string>& arguments = {});
     ~PtySession();
@@ -38,9 +38,10 @@ public:
     // Reads until nothing has come for `quiet` (or `limit` has passed).
     Burst read_burst(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
-    // Reads until `enough` holds for what came so far (each chunk is handed to it as it
-    // comes), or `limit` has passed; `last_byte` is when the chunk that satisfied it came.
-    Burst read_until(const std::function<bool(std::string_view chunk)>& enough,
+    // Reads until `enough` holds for what came so far, or `limit` has passed; `last_byte`
+    // is when the last chunk came. Each chunk is handed to `take` as it comes; `enough` is
+    // asked only when nothing more is waiting, so its work never delays a chunk's reading.
+    Burst read_until(const std::function<void(std::string_view chunk)>& take, const std::function<bool()>& enough,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     // The program's peak resident memory so far in KiB (VmHWM; -1 when unknown). Counted
     // from its exec, unlike the rusage of the child, which includes the forked copy of this process.

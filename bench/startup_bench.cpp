@@ -45,10 +45,8 @@ std::optional<double> time_to_frame(const Program& p, const Screen& frame) {
     PtySession session(p.binary, p.dir, p.arguments);
     EmulatedTerminal terminal(frame.rows, frame.columns);
     bool complete = false;
-    Burst burst = session.read_until([&](std::string_view chunk) {
-        terminal.feed(chunk);
-        return complete = shows_the_same(terminal.screen(), frame);
-    });
+    Burst burst = session.read_until([&](std::string_view chunk) { terminal.feed(chunk); },
+                                     [&] { return complete = shows_the_same(terminal.screen(), frame); });
     if (!complete) return std::nullopt;
     session.send(p.ending_keys);
     if (!session.wait_for_end()) return std::nullopt;
