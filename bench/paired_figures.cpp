@@ -88,8 +88,6 @@ constexpr const char* row_format = "%-34s %10s %10s  %-28s %7s %-17s %6s  %-16s 
 
 }  // namespace
 
-std::span<const FigureSpec> figure_specs() { return table; }
-
 bool figures_have_measurements(std::ostream& errors) {
     bool all = true;
     for (const FigureSpec& f : table) {

@@ -3,7 +3,6 @@
 // figure is, which rounds it is computed from, what it stands beside and its target, and
 // the printed table is made from it, so the two cannot drift apart.
 #include <ostream>
-#include <span>
 #include <string_view>
 
 namespace bench {
@@ -22,8 +21,6 @@ struct FigureSpec {
     Bound bound;
     double target;  // a ratio, or seconds, or bytes
 };
-
-std::span<const FigureSpec> figure_specs();
 
 // False (and the names on `errors`) when a figure names a measurement no benchmark declares.
 bool figures_have_measurements(std::ostream& errors);
