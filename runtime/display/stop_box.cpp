@@ -41,7 +41,8 @@ std::vector<std::string> split_lines(std::string_view text) {
     return shown;
 }
 
-void draw_box(Frame& f, const std::vector<std::string>& lines) {
+// Returns the rows the box covers.
+Rows draw_box(Frame& f, const std::vector<std::string>& lines) {
     std::size_t widest = 0;
     for (const std::string& l : lines) widest = std::max(widest, l.size());
     const int width = int(widest) + 4, height = int(lines.size()) + 2;
@@ -58,6 +59,7 @@ void draw_box(Frame& f, const std::vector<std::string>& lines) {
             f.cells[top - 1 + r][left - 1 + c] = Cell{ch, box_colour};
         }
     f.cursor_row = f.cursor_column = 0;
+    return Rows{top, top + height - 1};
 }
 
 }  // namespace
@@ -69,10 +71,10 @@ using namespace display;
 void stop_box(std::string_view text) {
     Engine& e = engine();
     const Frame before = e.display;
-    draw_box(e.display, split_lines(text));
+    const Rows box = draw_box(e.display, split_lines(text));
     const std::uint64_t opening = e.next_opening++;
     for (bool closed = false; !closed;) {
-        present();
+        present_box(box);
         std::optional<Input> in = read_input(-1);
         if (!in) no_input_possible();
         if (in->kind == Input::Kind::key) {
