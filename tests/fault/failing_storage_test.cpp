@@ -190,7 +190,7 @@ TEST_F(FailingStorage, ASaveThatDoesNotReachTheDiskIsReportedAndTheStyleFileKeep
             fail_nothing();
             for (const std::string& line : stop_box_lines(d)) shown += line + "|";
         });
-        s.keys("Enter");
+        s.keys("Enter Alt+a");  // the report, then Cancel in the element list that stays open
         const auto out = rt::headless::run(std::move(s), kromats::program_image(), [] {
             kromats::data().STYLE_FILE_NAME = "BLUE.sty";
             SELECT_STYLE();

@@ -85,7 +85,7 @@ TEST(UnusableStyleFile, ASaveWithoutAFreeFileDescriptorSaysSo) {
         shown = shown_text(d);
         none.reset();
     });
-    s.keys("Enter");
+    s.keys("Enter Alt+a");  // the report, then Cancel in the element list that stays open
     const Outcome out = run_element_list("BLUE.sty", std::move(s));
     none.reset();
     expect_clean_end(out);
