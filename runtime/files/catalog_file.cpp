@@ -92,11 +92,11 @@ std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout)
         ::unlink(keys_temp.c_str());
         return code_for_errno(link_error);
     }
-    code = ::rename(keys_temp.c_str(), keys_name.c_str()) == 0 ? sync_directory() : code_for_errno(errno);
+    const bool keys_in_place = ::rename(keys_temp.c_str(), keys_name.c_str()) == 0;
+    code = keys_in_place ? sync_directory() : code_for_errno(errno);
     if (code) {
-        // Nothing could have been written to the new catalog: it goes as a whole.
-        ::unlink(keys_temp.c_str());
-        ::unlink(keys_name.c_str());
+        // Nothing could have been written to the new catalog yet: it goes as a whole.
+        ::unlink(keys_in_place ? keys_name.c_str() : keys_temp.c_str());
         ::unlink(name.c_str());
         (void)sync_directory();
         return code;

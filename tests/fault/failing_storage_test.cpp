@@ -217,7 +217,10 @@ TEST_F(FailingStorage, ACatalogThatCannotBeCreatedIsReportedAndNothingIsLeft) {
     for (const Fault& f : faults) {
         SCOPED_TRACE(described(f));
         remove_catalog();
-        const auto before = files();
+        // A key file left from a catalog that is gone stays until the new one replaces it.
+        workspace_.write("COLORS.idx", "a key file of another catalog");
+        auto before = files();
+        if (f.call == Call::fsync) before.erase("COLORS.idx");  // replaced, before the sync failed
         static std::vector<Fault> these;
         these = {f};
         armed = &these;

@@ -113,6 +113,12 @@ TEST_F(UnusableFiles, WhatIsNotARegularFileIsRefusedAtOnceAndLeftAsItIs) {
                  return style(fn::remove_file);
              },
              "blue.sty"},
+            {"blue.sty",
+             [&] {
+                 set_text(blocks_->style_name, "blue.sty");
+                 return style(fn::rename_file, {0, {}, "NEW.sty"});
+             },
+             "blue.sty"},
         };
         for (const Place& p : places) {
             SCOPED_TRACE(p.name);
