@@ -4,7 +4,12 @@
 // Design. The data file is an append-only log and the only truth: every add, update and
 // delete appends one checksummed, fixed-size entry and syncs it (fdatasync) before it
 // reports success, so an acknowledged change is on disk and a crash can at worst leave one
-// unfinished entry at the end, which never counted and is cut off by the next writer.
+// unfinished entry at the end, which never counted and is cut off by the next writer. A
+// last entry that fails its check may also have been acknowledged (damage on disk), so
+// the cut bytes are kept in a file beside the catalog and the open says so (48). A change
+// whose sync fails is truncated away again; when that fails too the key file gives way to
+// a damage mark, and the next open answers 47 instead of taking in a change reported as
+// failed. Create links a locked data file into place, so it is atomic between processes.
 // The key file is a checkpoint of the key: the sorted normalised keys with the offsets of
 // their records, covering the data up to some length, written whole and renamed into place
 // on close, at exit, after a rebuild and every few thousand changes. Open loads it with one
