@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "os_file.h"
@@ -19,9 +20,11 @@ std::string cut_name(const std::string& name, int attempt) {
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string result = name + ".cut-" + stamp;
-    if (attempt > 1) result += "-" + std::to_string(attempt);
-    return result;
+    // Built with snprintf: GCC 12 at -O3 warns falsely on short string concatenations.
+    char suffix[48];
+    if (attempt > 1) std::snprintf(suffix, sizeof suffix, ".cut-%s-%d", stamp, attempt);
+    else std::snprintf(suffix, sizeof suffix, ".cut-%s", stamp);
+    return name + suffix;
 }
 }  // namespace
 
