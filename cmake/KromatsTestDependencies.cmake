@@ -18,8 +18,8 @@ if(KROMATS_TESTS STREQUAL "AUTO" OR KROMATS_TESTS)
   endif()
   list(JOIN missing ", " missing_text)
   if(missing AND NOT KROMATS_TESTS STREQUAL "AUTO")
-    message(FATAL_ERROR "KROMATS_TESTS=${KROMATS_TESTS} but the tests need ${missing_text}: install it, "
-                        "or configure with -DKROMATS_TESTS=OFF to build the program alone")
+    message(FATAL_ERROR "KROMATS_TESTS=${KROMATS_TESTS}, but the tests need what is missing here: ${missing_text}. "
+                        "Install it, or configure with -DKROMATS_TESTS=OFF to build the program alone.")
   elseif(missing)
     message(STATUS "kromats: building the program without its tests, which need ${missing_text}")
   else()
