@@ -51,11 +51,12 @@ SymbolTable defined_symbols(const std::string& binary) {
 }
 
 // Names the compiler gives its own copies of a function or datum: a local symbol made
-// global for link-time optimisation (.lto_priv.N), a clone with fewer or constant
-// arguments (.isra.N, .constprop.N, .part.N), a function's rarely run part (.cold).
+// global for link-time optimisation (GCC's .lto_priv.N, Clang's .llvm.N), a clone with
+// fewer or constant arguments (.isra.N, .constprop.N, .part.N), a function's rarely run
+// part (.cold).
 // Such a symbol is never a name the program exports, whatever its binding.
 bool is_compiler_made(std::string_view name) {
-    static const std::regex suffix(R"((\.(lto_priv|isra|constprop|part|cold)(\.[0-9]+)?)+$)");
+    static const std::regex suffix(R"((\.(lto_priv|llvm|isra|constprop|part|cold)(\.[0-9]+)?)+$)");
     return std::regex_search(name.begin(), name.end(), suffix);
 }
 
@@ -66,6 +67,7 @@ TEST(CompilerMadeNames, AreToldApartFromTheProgramsOwnNames) {
     };
     const Case cases[] = {
         {"_ZN7kromats12_GLOBAL__N_112INIT_PROGRAMEv.lto_priv.0", true},
+        {"_ZN7kromats12_GLOBAL__N_114INIT_MODULE_01Ev.llvm.2716780143614044714", true},
         {"SELECT_COLOR.cold", true},
         {"_ZN7kromats9OPEN_FILEEPFvvE.isra.0", true},
         {"SELECT_STYLE.constprop.0.isra.0", true},
