@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     }
     int status = 1;
     try {
-        status = shoot(argv[1], argv[2], font, pattern);
+        // Absolute: kromats is started from inside the temporary workspace.
+        status = shoot(fs::absolute(argv[1]), argv[2], font, pattern);
     } catch (const std::exception& e) { std::fprintf(stderr, "kromats_screenshot: %s\n", e.what()); }
     std::error_code ec;
     fs::remove_all(pattern, ec);

@@ -130,8 +130,9 @@ bool edit_entry(Screen& s, int n, int key);
 void place_entry_cursor(Screen& s, int n, int column_in_field);
 void cursor_to_end(Screen& s, int n);
 
-// Input (event_dispatch.cpp).
-void present();
+// Output and input (event_dispatch.cpp).
+void present();              // with the top window and its focused field as the rows to keep in view
+void present_box(Rows box);  // while a box that is no window (the stop box) stands over the display
 std::optional<Input> read_input(int timeout_ms);  // lookahead first, then the backend
 [[noreturn]] void no_input_possible();
 

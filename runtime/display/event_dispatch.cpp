@@ -30,6 +30,7 @@
 // second click on the same cell within double_click_ms is a double click (4002),
 // but only for the window that took the first one: if that window has gone, the
 // second click is dropped.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -262,6 +263,26 @@ void dispatch(const Input& in) {
 
 void present() {
     Engine& e = engine();
+    Frame& f = e.display;
+    f.window = f.focus = Rows{};
+    if (const Screen* s = top_screen()) {
+        f.window = Rows{s->top, std::min(rows, s->top + s->model.height - 1)};
+        if (s->has_field(s->focus)) {
+            const screens::Field& field = s->field(s->focus);
+            const int first = s->top + field.row - 1;
+            f.focus = Rows{first, std::min(rows, first + std::max(1, field.height) - 1)};
+        }
+    }
+    if (f.cursor_row > 0) {
+        if (f.focus.empty()) f.focus = Rows{f.cursor_row, f.cursor_row};
+        f.focus = Rows{std::min(f.focus.first, f.cursor_row), std::max(f.focus.last, f.cursor_row)};
+    }
+    if (e.backend) e.backend->present(f);
+}
+
+void present_box(Rows box) {
+    Engine& e = engine();
+    e.display.window = e.display.focus = box;
     if (e.backend) e.backend->present(e.display);
 }
 

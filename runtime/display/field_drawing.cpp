@@ -1,5 +1,7 @@
 // Drawing a window and its fields from their variables, in the colour slots of the
 // field's state: normal, focused or disabled (and the hot-key letter of a button).
+// Every cell not drawn in the normal slot is marked with the slot it stands apart
+// from, so that a terminal without colours can keep the two apart (monochrome.h).
 #include <algorithm>
 
 #include "engine.h"
@@ -8,6 +10,8 @@
 namespace rt::display {
 
 namespace {
+
+using monochrome::Contrast;
 
 void put(Frame& onto, int row, int column, Cell cell) {
     if (row >= 1 && row <= rows && column >= 1 && column <= columns) onto.cells[row - 1][column - 1] = cell;
@@ -22,14 +26,20 @@ void draw_data(const Screen& s, int n, Frame& onto) {
     const FieldState& st = s.state[std::size_t(n - 1)];
     const std::uint8_t normal = slot(f, 0, s.model.window_colour);
     std::uint8_t attr = normal;
-    if (!st.enabled) attr = slot(f, 2, normal);
-    else if (s.focus == n) attr = slot(f, 1, normal);
+    Contrast contrast = Contrast::none;
+    if (!st.enabled) {
+        attr = slot(f, 2, normal);
+        contrast = Contrast::disabled;
+    } else if (s.focus == n) {
+        attr = slot(f, 1, normal);
+        contrast = Contrast::focus;
+    }
     const std::optional<TextRef>& text = s.text[std::size_t(n - 1)];
     const int w = data_width(f);
     for (int i = 0; i < w; ++i) {
         std::uint8_t ch = ' ';
         if (text && std::size_t(i) < text->size()) ch = shown(std::uint8_t(text->data()[i]));
-        put(onto, s.top + f.row - 1, s.left + f.column - 1 + i, Cell{ch, attr});
+        put(onto, s.top + f.row - 1, s.left + f.column - 1 + i, Cell{ch, attr, contrast, normal});
     }
 }
 
@@ -45,12 +55,18 @@ void draw_list(const Screen& s, int n, Frame& onto) {
         std::span<const std::uint8_t> bytes;
         if (q != nullptr && st.highlight > 0) bytes = queue_entry(*q, entry);
         std::uint8_t attr = normal;
-        if (!st.enabled) attr = disabled;
-        else if (!bytes.empty() && entry == st.highlight) attr = highlighted;
+        Contrast contrast = Contrast::none;
+        if (!st.enabled) {
+            attr = disabled;
+            contrast = Contrast::disabled;
+        } else if (!bytes.empty() && entry == st.highlight) {
+            attr = highlighted;
+            contrast = Contrast::focus;
+        }
         for (int i = 0; i < f.width; ++i) {
             const std::size_t at = std::size_t(f.text_start) + std::size_t(i);
             const std::uint8_t ch = at < bytes.size() ? shown(bytes[at]) : std::uint8_t(' ');
-            put(onto, s.top + f.row - 1 + line, s.left + f.column - 1 + i, Cell{ch, attr});
+            put(onto, s.top + f.row - 1 + line, s.left + f.column - 1 + i, Cell{ch, attr, contrast, normal});
         }
     }
 }
@@ -59,19 +75,21 @@ void draw_button(const Screen& s, int n, Frame& onto) {
     const screens::Field& f = s.field(n);
     const FieldState& st = s.state[std::size_t(n - 1)];
     const bool focused = s.focus == n;
-    const std::uint8_t normal = slot(f, 0, s.model.window_colour);
-    std::uint8_t attr = normal, hot = slot(f, 3, normal);
+    const std::uint8_t normal = slot(f, 0, s.model.window_colour), normal_hot = slot(f, 3, normal);
+    // The text and the hot-key letter, each with what it stands apart from.
+    Cell text{' ', normal}, hot{' ', normal_hot, Contrast::hot_key, normal};
     if (!st.enabled) {
-        attr = hot = slot(f, 2, normal);
+        text = hot = Cell{' ', slot(f, 2, normal), Contrast::disabled, normal};
     } else if (focused) {
-        attr = slot(f, 1, normal);
-        hot = slot(f, 4, attr);
+        text = Cell{' ', slot(f, 1, normal), Contrast::focus, normal};
+        hot = Cell{' ', slot(f, 4, text.attr), Contrast::focus, normal_hot};
     }
     int column = s.left + f.column - 1, index = 0;
     for (std::size_t i = 0; i < f.text.size(); ++i) {
         if (f.text[i] == '&' && i + 1 < f.text.size()) continue;  // marks the next letter, takes no column
-        const std::uint8_t ch = shown(std::uint8_t(f.text[i]));
-        put(onto, s.top + f.row - 1, column++, Cell{ch, index == f.hotkey_index ? hot : attr});
+        Cell cell = index == f.hotkey_index ? hot : text;
+        cell.ch = shown(std::uint8_t(f.text[i]));
+        put(onto, s.top + f.row - 1, column++, cell);
         ++index;
     }
 }

@@ -54,6 +54,28 @@ std::string Snapshot::attribute_dump() const {
     return out;
 }
 
+monochrome::Rendition Snapshot::rendition(int row, int column, bool has_dim) const {
+    if (!on_display(row, column)) return {};
+    const std::size_t r = std::size_t(row - 1), c = std::size_t(column - 1);
+    return monochrome::rendition(attr[r][c], contrast[r][c], against[r][c], has_dim);
+}
+
+std::string Snapshot::rendition_dump(bool has_dim) const {
+    std::string out;
+    char label[8];
+    for (int r = 1; r <= rows; ++r) {
+        std::snprintf(label, sizeof label, "%2d|", r);
+        out += label;
+        for (int c = 1; c <= columns; ++c) {
+            const monochrome::Rendition m = rendition(r, c, has_dim);
+            const int bits = (m.reverse ? 1 : 0) | (m.bold ? 2 : 0) | (m.underline ? 4 : 0) | (m.dim ? 8 : 0);
+            out += m.invisible ? 'i' : "0123456789abcdef"[bits];
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 Snapshot snapshot() { return display::snapshot_of(display::engine().display); }
 
 }  // namespace rt::headless
@@ -66,6 +88,8 @@ headless::Snapshot snapshot_of(const Frame& f) {
         for (int c = 0; c < columns; ++c) {
             s.ch[std::size_t(r)][std::size_t(c)] = f.cells[r][c].ch;
             s.attr[std::size_t(r)][std::size_t(c)] = f.cells[r][c].attr;
+            s.contrast[std::size_t(r)][std::size_t(c)] = f.cells[r][c].contrast;
+            s.against[std::size_t(r)][std::size_t(c)] = f.cells[r][c].against;
         }
     s.cursor_row = f.cursor_row;
     s.cursor_column = f.cursor_column;

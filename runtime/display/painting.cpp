@@ -58,8 +58,7 @@ void show_text(std::string_view text, int row, int column) {
         if (c < 1) continue;
         if (c > columns) break;
         Cell& cell = e.display.cells[row - 1][c - 1];
-        cell.ch = std::uint8_t(text[i]);
-        cell.attr = e.colour < 0 ? contrasting(cell.attr) : std::uint8_t(e.colour);
+        cell = Cell{std::uint8_t(text[i]), e.colour < 0 ? contrasting(cell.attr) : std::uint8_t(e.colour)};
     }
 }
 
@@ -68,7 +67,12 @@ void set_colour(int attribute) { engine().colour = attribute < 0 ? -1 : (attribu
 void paint_area(int row, int column, int height, int width) {
     const int colour = engine().colour;
     each_cell(row, column, height, width, [colour](int r, int c, Cell& cell) {
-        cell.attr = colour < 0 ? laid_cell(r, c).attr : std::uint8_t(colour);
+        if (colour >= 0) {
+            cell = Cell{cell.ch, std::uint8_t(colour)};
+            return;
+        }
+        const Cell laid = laid_cell(r, c);  // its colour, and what that colour sets it apart from
+        cell = Cell{cell.ch, laid.attr, laid.contrast, laid.against};
     });
 }
 

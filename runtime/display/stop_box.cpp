@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "runtime/kept_message.h"
 #include "runtime/keys.h"
 
 namespace rt::display {
@@ -16,7 +17,7 @@ constexpr std::uint8_t box_colour = 0x4F;  // light white on red: nothing else l
 constexpr int inner_width = columns - 4;
 constexpr int max_lines = rows - 2;
 
-std::vector<std::string> split_lines(std::string_view text) {
+std::vector<std::string> text_lines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -28,6 +29,11 @@ std::vector<std::string> split_lines(std::string_view text) {
             lines.back() += c;
         }
     }
+    return lines;
+}
+
+// The rows of the box: each line cut into pieces that fit its width.
+std::vector<std::string> box_rows(std::vector<std::string> lines) {
     std::vector<std::string> shown;
     for (std::string& line : lines) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -41,7 +47,8 @@ std::vector<std::string> split_lines(std::string_view text) {
     return shown;
 }
 
-void draw_box(Frame& f, const std::vector<std::string>& lines) {
+// Returns the rows the box covers.
+Rows draw_box(Frame& f, const std::vector<std::string>& lines) {
     std::size_t widest = 0;
     for (const std::string& l : lines) widest = std::max(widest, l.size());
     const int width = int(widest) + 4, height = int(lines.size()) + 2;
@@ -58,6 +65,7 @@ void draw_box(Frame& f, const std::vector<std::string>& lines) {
             f.cells[top - 1 + r][left - 1 + c] = Cell{ch, box_colour};
         }
     f.cursor_row = f.cursor_column = 0;
+    return Rows{top, top + height - 1};
 }
 
 }  // namespace
@@ -69,10 +77,12 @@ using namespace display;
 void stop_box(std::string_view text) {
     Engine& e = engine();
     const Frame before = e.display;
-    draw_box(e.display, split_lines(text));
+    const std::vector<std::string> lines = text_lines(text);
+    keep_message(std::vector<std::string_view>(lines.begin(), lines.end()));
+    const Rows box = draw_box(e.display, box_rows(lines));
     const std::uint64_t opening = e.next_opening++;
     for (bool closed = false; !closed;) {
-        present();
+        present_box(box);
         std::optional<Input> in = read_input(-1);
         if (!in) no_input_possible();
         if (in->kind == Input::Kind::key) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/errors.h"
@@ -140,6 +141,32 @@ std::uint16_t commit_new(const std::string& temp_name, const std::string& final_
     ::unlink(temp_name.c_str());
     if (result != 0) return code_for_errno(error);
     return sync_directory();
+}
+
+namespace {
+// The rename itself, never over an existing name.
+int rename_no_replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without that rename: link() refuses an existing name too. A crash
+    // between the two steps leaves both names on the one file, never neither.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) {
+        int error = errno;
+        ::unlink(to.c_str());
+        return error;
+    }
+    return 0;
+}
+}  // namespace
+
+std::uint16_t rename_new(const std::string& from, const std::string& to) {
+    if (int error = rename_no_replace(from, to)) return code_for_errno(error);
+    if (auto code = sync_directory()) {
+        rename_no_replace(to, from);
+        return code;
+    }
+    return err::none;
 }
 
 }  // namespace rt::files

@@ -52,5 +52,8 @@ std::uint16_t write_temporary(const std::string& final_name, std::span<const std
 std::uint16_t commit_replace(const std::string& temp_name, const std::string& final_name);
 // Gives the synced temporary file its final name only if that name is free (0x50 otherwise).
 std::uint16_t commit_new(const std::string& temp_name, const std::string& final_name);
+// Renames a file only if the new name is free (err::file_exists otherwise), in one step,
+// and syncs the directory; a rename that cannot be made durable is undone.
+std::uint16_t rename_new(const std::string& from, const std::string& to);
 
 }  // namespace rt::files

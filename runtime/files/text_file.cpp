@@ -13,6 +13,9 @@
 namespace rt::files::text {
 
 std::vector<std::string> split_lines(std::string_view content, std::size_t width) {
+    // Editors that save UTF-8 may put a byte-order mark first: it is no part of the first line.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (content.starts_with(byte_order_mark)) content.remove_prefix(byte_order_mark.size());
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < content.size()) {

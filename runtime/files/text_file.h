@@ -18,7 +18,8 @@
 
 namespace rt::files::text {
 
-// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes.
+// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes. A
+// leading UTF-8 byte-order mark is skipped; rewrites never write one.
 std::vector<std::string> split_lines(std::string_view content, std::size_t width);
 
 class TextFile {

@@ -119,6 +119,34 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
     return {};
 }
 
+DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {
+    files::commit_text_files();
+    std::string source = files::fcb_file_name(fcb);
+    std::string target =
+        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
+    if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
+    if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
+    if (TextFile* open_file = table().find(fcb)) {
+        open_file->close();
+        table().erase(fcb);
+    }
+    // Names are matched without regard to case: such a new name already reaches the file.
+    if (files::same_name_ignoring_case(source, target)) return files::report(err::none, target), DriverResult{};
+    if (!files::find_existing(target).empty()) return files::report(err::file_exists, target), DriverResult{};
+    std::string existing = files::find_existing(source);
+    if (existing.empty()) return files::report(err::file_not_found, source), DriverResult{};
+    // Held exclusively while it moves: a file in use stays where it is, and no open can
+    // start on the old name between the check and the rename.
+    files::Fd probe(::open(existing.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!probe.valid()) return files::report(files::code_for_errno(errno), source), DriverResult{};
+    if (auto code = files::acquire_share(probe.get(), files::ShareMode{true, false, true, true}))
+        return files::report(code, source), DriverResult{};
+    std::uint16_t code = files::rename_new(existing, target);
+    files::release_share(probe.get());
+    files::report(code, code == err::file_exists ? target : source);
+    return {};
+}
+
 TextFile* open_file_of(FileControlBlock& fcb) {
     TextFile* file = table().find(fcb);
     if (!file) files::report(err::not_open, files::fcb_file_name(fcb));
@@ -142,6 +170,7 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::file_name: return {0, files::fcb_file_name(fcb)};
     case fn::remove_file: return remove_file(fcb);
     case fn::copy_file: return copy_file(fcb, extra.name);
+    case fn::rename_file: return rename_file(fcb, extra.name);
     case fn::close: {
         TextFile* file = open_file_of(fcb);
         if (!file) return {};

@@ -4,9 +4,14 @@
 // equivalent, mvadd_wch); in a locale that is not UTF-8 the line characters come
 // from the terminal's alternate character set and the rest is plain ASCII. Colour
 // pairs are made on first use with init_extended_pair and passed through setcchar's
-// opts argument, so more than 255 pairs work. The 80 x 25 display stands centred
-// in a larger terminal; in a smaller one a notice says what size is needed, and the
-// display comes back as soon as the terminal is large enough.
+// opts argument, so more than 255 pairs work. On a terminal without colours each
+// attribute is shown in the renditions of monochrome.h instead.
+//
+// The 80 x 25 display stands centred in a larger terminal. A terminal of 24 rows
+// shows 24 of the display's rows, moved by the fewest rows that keep the window being
+// worked in (or, when it is taller, the focused field and the cursor) in view; mouse
+// reports follow that view. On a smaller terminal a centred notice says what
+// size is needed, and the display comes back as soon as the terminal is large enough.
 //
 // Small changes stay small: only cells that differ from what was last shown are
 // written, and each changed row is sent to the terminal on its own (one doupdate per
@@ -35,6 +40,7 @@
 
 #include "runtime/cp437.h"
 #include "runtime/keys.h"
+#include "runtime/monochrome.h"
 #include "runtime/terminal_mapping.h"
 #include "terminal_backend.h"
 
@@ -132,6 +138,8 @@ public:
         timeout(poll_ms);
         curs_set(0);
         if (has_colors()) start_color();
+        mono_ = !has_colors() || COLORS < 8;
+        has_dim_ = (termattrs() & A_DIM) != 0;
         mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
         mouseinterval(0);
         active_ = true;
@@ -139,26 +147,46 @@ public:
         return true;
     }
 
+    bool wait_for_room() override {
+        bool redraw = true;
+        while (!fits()) {
+            if (redraw) show_size_notice(true);
+            redraw = false;
+            wint_t ch = 0;
+            const int kind = get_wch(&ch);
+            if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+                redraw = true;
+            } else if (kind == KEY_CODE_YES && ch == KEY_MOUSE) {
+                MEVENT ev;
+                while (getmouse(&ev) == OK) {}
+            } else if (kind == OK && (ch == 'q' || ch == 'Q' || ch == 27 || ch == 3)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void present(const Frame& frame) override {
         last_ = frame;
         if (!active_) return;
-        if (LINES < display::rows || COLS < display::columns) {
-            show_size_notice();
+        if (!fits()) {
+            show_size_notice(false);
             return;
         }
+        place(frame);
         if (!shown_) {
             erase();
             wnoutrefresh(stdscr);
         }
-        top_ = (LINES - display::rows) / 2;
-        left_ = (COLS - display::columns) / 2;
         std::vector<int> changed;
-        for (int r = 0; r < display::rows; ++r)
+        for (int r = 0; r < display::rows; ++r) {
+            if (!row_visible(r)) continue;
             for (int c = 0; c < display::columns; ++c)
                 if (!shown_ || frame.cells[r][c] != shadow_.cells[r][c]) {
                     changed.push_back(r);
                     break;
                 }
+        }
         const bool one_by_one = shown_;
         for (int r : changed) {
             for (int c = 0; c < display::columns; ++c)
@@ -204,10 +232,39 @@ public:
     ~TerminalBackend() override { shutdown(); }
 
 private:
+    bool fits() const { return LINES >= min_rows && COLS >= min_columns; }
+
+    // Where the display stands on the terminal for this frame; a move redraws it whole.
+    void place(const Frame& frame) {
+        int first = 1, top = (LINES - display::rows) / 2;
+        if (LINES < display::rows) {
+            first = first_shown_row(first_, LINES, frame.window, frame.focus);
+            top = 1 - first;
+        }
+        const int left = (COLS - display::columns) / 2;
+        if (top != top_ || left != left_) shown_ = false;
+        first_ = first;
+        top_ = top;
+        left_ = left;
+    }
+
+    bool row_visible(int r) const { return top_ + r >= 0 && top_ + r < LINES; }  // r from 0
+
     void put(int r, int c, Cell cell) {
-        const TerminalColour tc = map_attribute(cell.attr, COLORS);
-        int pair = pair_for(tc);
-        attr_t attrs = tc.bold ? A_BOLD : A_NORMAL;
+        attr_t attrs = A_NORMAL;
+        int pair = 0;
+        if (mono_) {
+            const monochrome::Rendition m = monochrome::rendition(cell.attr, cell.contrast, cell.against, has_dim_);
+            if (m.invisible) cell.ch = ' ';
+            if (m.reverse) attrs |= A_REVERSE;
+            if (m.bold) attrs |= A_BOLD;
+            if (m.underline) attrs |= A_UNDERLINE;
+            if (m.dim) attrs |= A_DIM;
+        } else {
+            const TerminalColour tc = map_attribute(cell.attr, COLORS);
+            pair = pair_for(tc);
+            if (tc.bold) attrs |= A_BOLD;
+        }
         cchar_t cc;
         if (utf8_) {
             const wchar_t text[2] = {wchar_t(cp437::to_unicode(cell.ch)), L'\0'};
@@ -239,7 +296,7 @@ private:
 
     void flush(const Frame& frame, bool with_cursor) {
         if (with_cursor) {
-            if (frame.cursor_row > 0 && frame.cursor_column > 0) {
+            if (frame.cursor_row > 0 && frame.cursor_column > 0 && row_visible(frame.cursor_row - 1)) {
                 move(top_ + frame.cursor_row - 1, left_ + frame.cursor_column - 1);
                 curs_set(1);
             } else {
@@ -250,12 +307,15 @@ private:
         doupdate();
     }
 
-    void show_size_notice() {
+    void show_size_notice(bool can_quit) {
         erase();
-        const std::string line = "kromats needs a terminal of at least 80 x 25; this one is " + std::to_string(COLS) +
-                                 " x " + std::to_string(LINES) + ". Make it larger to go on.";
         attrset(A_NORMAL);
-        mvaddnstr(0, 0, line.c_str(), COLS * std::max(1, LINES));
+        const std::vector<std::string> lines = wrap(size_notice(COLS, LINES, can_quit), COLS);
+        const int count = std::min(int(lines.size()), LINES);
+        for (int i = 0; i < count; ++i) {
+            const int length = int(lines[std::size_t(i)].size());
+            mvaddnstr((LINES - count) / 2 + i, (COLS - length) / 2, lines[std::size_t(i)].c_str(), length);
+        }
         curs_set(0);
         refresh();
         shown_ = false;  // everything is drawn again once the display fits
@@ -308,7 +368,7 @@ private:
     }
 
     void key(int code) {
-        if (LINES < display::rows || COLS < display::columns) return;  // nothing to type into while hidden
+        if (!fits()) return;  // nothing to type into while hidden
         Input in;
         in.kind = Input::Kind::key;
         in.code = code;
@@ -320,7 +380,7 @@ private:
         std::vector<MEVENT> events;
         MEVENT ev;
         while (getmouse(&ev) == OK) events.push_back(ev);
-        if (LINES < display::rows || COLS < display::columns) return;  // the display is hidden
+        if (!fits()) return;  // the display is hidden
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
             const auto cell = mouse_cell(it->y, it->x, top_, left_);
             if (!cell) continue;
@@ -346,8 +406,11 @@ private:
     SCREEN* screen_ = nullptr;
     bool active_ = false;
     bool utf8_ = false;
-    bool shown_ = false;  // the terminal shows shadow_
-    int top_ = 0, left_ = 0;
+    bool mono_ = false;  // no colours: attributes in monochrome renditions
+    bool has_dim_ = false;
+    bool shown_ = false;      // the terminal shows shadow_ (its visible rows)
+    int first_ = 1;           // the display row on the terminal's top row, when it has fewer
+    int top_ = 0, left_ = 0;  // terminal row and column of display row 1, column 1
     Frame shadow_, last_;
     std::map<int, int> pairs_;
     std::deque<Input> pending_;

@@ -6,7 +6,19 @@
 
 namespace rt::terminal {
 
-class TerminalScreen : public display::Backend {};
+class TerminalScreen : public display::Backend {
+public:
+    // At start-up: while the terminal is smaller than the display needs, shows a notice
+    // that says so. True once it is large enough; false when the user quits there with
+    // q, Esc or Ctrl-C.
+    virtual bool wait_for_room() = 0;
+};
+
+enum class TerminalType { usable, unknown, no_cursor_addressing };
+
+// What TERM describes, read without touching the terminal: a full-screen program needs
+// a known terminal that can move the cursor anywhere.
+TerminalType terminal_type();
 
 // Sets up the terminal (standard input and output); null when ncurses cannot.
 std::unique_ptr<TerminalScreen> open_terminal();

@@ -1,10 +1,12 @@
 // Choosing the terminal as the display: only with a terminal on both standard input
-// and output; restored on normal end, on halt (shutdown hook), at exit and on signals.
+// and output that TERM describes as able to move the cursor; restored on normal end,
+// on halt (shutdown hook), at exit and on signals.
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "runtime/display.h"
 #include "runtime/program.h"
@@ -30,6 +32,16 @@ private:
 
 void end_display_at_exit() { end_display(); }
 
+// TERM as the refusal names it: printable ASCII only, so that a value holding control
+// sequences cannot drive the terminal the message is written to, and cut short.
+std::string shown_term() {
+    const char* term = std::getenv("TERM");
+    std::string shown;
+    for (const char* c = term != nullptr ? term : ""; *c != '\0' && shown.size() < 40; ++c)
+        shown += *c >= 0x20 && *c < 0x7F ? *c : '?';
+    return shown;
+}
+
 }  // namespace
 
 bool use_terminal_backend() {
@@ -38,12 +50,28 @@ bool use_terminal_backend() {
         return false;
     }
     std::setlocale(LC_ALL, "");
+    const std::string name = shown_term();
+    switch (terminal::terminal_type()) {
+    case terminal::TerminalType::usable: break;
+    case terminal::TerminalType::unknown:
+        std::fprintf(stderr, "kromats: cannot use the terminal \"%s\" (check TERM)\n", name.c_str());
+        return false;
+    case terminal::TerminalType::no_cursor_addressing:
+        std::fprintf(stderr, "kromats: the terminal \"%s\" cannot move the cursor (check TERM)\n", name.c_str());
+        return false;
+    }
     std::unique_ptr<terminal::TerminalScreen> t = terminal::open_terminal();
     if (!t) {
-        std::fputs("kromats: cannot use this terminal (check TERM)\n", stderr);
+        std::fprintf(stderr, "kromats: cannot use the terminal \"%s\" (check TERM)\n", name.c_str());
         return false;
     }
     terminal::install_signal_handlers();
+    if (!t->wait_for_room()) {
+        // Quit at the size notice: nothing has been done yet, so this is a normal end.
+        terminal::remove_signal_handlers();
+        t->shutdown();
+        halt(0);
+    }
     display::install_backend(std::make_unique<SignalAware>(std::move(t)));
     add_shutdown_hook(&end_display);
     static bool registered = false;

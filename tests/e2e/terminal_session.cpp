@@ -72,7 +72,8 @@ Ending TerminalSession::wait_for_end(std::chrono::milliseconds deadline) {
 
 Cell TerminalSession::cell(int row, int column) const {
     pty_test::ScreenCell c = terminal_.cell(row, column);
-    return Cell{c.ch == 0 || c.ch == 0xFFFFFFFF ? U' ' : std::uint32_t(c.ch), c.fg, c.bg};
+    return Cell{
+        c.ch == 0 || c.ch == 0xFFFFFFFF ? U' ' : std::uint32_t(c.ch), c.fg, c.bg, c.reverse, c.bold, c.underline};
 }
 
 std::string TerminalSession::text(int row, int column, int length) const {

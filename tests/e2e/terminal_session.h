@@ -35,6 +35,9 @@ struct Cell {
     std::uint32_t ch = ' ';
     int foreground = -1;
     int background = -1;
+    bool reverse = false;  // the renditions a terminal without colours shows
+    bool bold = false;
+    bool underline = false;
 };
 
 // The end of the child process.
@@ -89,7 +92,9 @@ public:
     void alt(char letter) { terminal_.character(char32_t(static_cast<unsigned char>(letter)), VTERM_MOD_ALT); }
     void click(int row, int column) { terminal_.click(row, column); }
     void double_click(int row, int column);
+    void ctrl(char letter) { terminal_.character(char32_t(static_cast<unsigned char>(letter)), VTERM_MOD_CTRL); }
     void send_signal(int signal) { terminal_.send_signal(signal); }
+    void resize(int rows, int columns) { terminal_.resize(rows, columns); }
 
 private:
     pty_test::PtyTerminal terminal_;

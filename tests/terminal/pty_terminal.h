@@ -40,6 +40,8 @@ struct ScreenCell {
     char32_t ch = 0;       // 0 for an empty cell
     int fg = -1, bg = -1;  // palette indices; -1 for the terminal's default colour or RGB
     bool bold = false;
+    bool reverse = false;  // already applied to fg and bg
+    bool underline = false;
 };
 
 class PtyTerminal {
@@ -148,6 +150,8 @@ public:
         ScreenCell out;
         out.ch = c.chars[0];
         out.bold = c.attrs.bold;
+        out.reverse = c.attrs.reverse;
+        out.underline = c.attrs.underline != 0;
         if (VTERM_COLOR_IS_INDEXED(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg)) out.fg = c.fg.indexed.idx;
         if (VTERM_COLOR_IS_INDEXED(&c.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg)) out.bg = c.bg.indexed.idx;
         if (c.attrs.reverse) std::swap(out.fg, out.bg);

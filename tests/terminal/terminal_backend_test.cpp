@@ -122,8 +122,10 @@ TEST_F(TerminalBackend, ResizeCentresTheDisplayAndAsksForRoom) {
         return at && *at == std::pair{form_top + 3, form_left + 10 + 2};
     })) << t.screen_text();
     t.resize(20, 70);
-    ASSERT_TRUE(t.wait_for_text("at least 80 x 25")) << t.screen_text();
-    t.type("zz");  // not typed while hidden
+    ASSERT_TRUE(t.wait_for_text("this one is 70 x 20.")) << t.screen_text();
+    EXPECT_FALSE(t.find(U"quit")) << "q does nothing in a session: " << t.screen_text();
+    t.type("zzq");  // not typed while hidden, and q does not end the session
+    t.settle();
     t.resize(25, 80);
     ASSERT_TRUE(t.wait_for([&] {
         const auto at = t.find(U"Terminal test");

@@ -32,6 +32,16 @@ constexpr screens::ScreenWriter describe_child_form() {
 }
 constexpr auto child_form = screens::make_record<describe_child_form>();
 
+constexpr screens::ScreenWriter describe_tall_window() {
+    screens::ScreenWriter w;
+    w.window(25, 80, {}, 0x1F);
+    w.text({1, 3}, "Top row", std::nullopt);
+    w.button({2, 3}, 0x0000, " &First ", true, std::nullopt, {0x17, 0x47, 0x18, 0x1F, 0x4F});
+    w.button({25, 3}, 0x0000, " &Last ", true, 998, {0x17, 0x47, 0x18, 0x1F, 0x4F});
+    return w;
+}
+constexpr auto tall_window = screens::make_record<describe_tall_window>();
+
 std::array<std::uint8_t, 256> block{};
 
 int run_form() {
@@ -109,11 +119,34 @@ int run_grid() {
     return 0;
 }
 
+int run_tall() {
+    if (!rt::use_terminal_backend()) return 1;
+    const rt::ScreenHandle h = rt::load_screen(tall_window);
+    rt::open_screen(h);
+    rt::display_fields(0, 0);
+    for (int events = 1;; ++events) {
+        rt::accept_event();
+        if (rt::key_code() == rt::key::cancel) break;
+        char status[61];
+        std::snprintf(status, sizeof status, "F=%d K=%d N=%d", rt::event_field(), rt::key_code(), events);
+        std::string shown = status;
+        shown.resize(40, ' ');
+        rt::set_colour(0x1F);
+        rt::show_text(shown, tall_status_row, 3);
+    }
+    rt::close_screen(h);
+    rt::free_screen(h);
+    rt::end_display();
+    return 0;
+}
+
 // Runs before the tests when the binary was started as a child.
 const bool child_ran = [] {
     const char* which = std::getenv(child_variable);
     if (which == nullptr) return false;
-    const int status = std::strcmp(which, "grid") == 0 ? run_grid() : run_form();
+    const int status = std::strcmp(which, "grid") == 0   ? run_grid()
+                       : std::strcmp(which, "tall") == 0 ? run_tall()
+                                                         : run_form();
     std::exit(status);
 }();
 

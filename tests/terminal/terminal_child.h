@@ -9,12 +9,17 @@
 //          far>"; F2 halts
 //          the program with exit code 3.
 //  "grid": the colour grid, framing the focused cell as the colour picker does.
+//  "tall": a window as tall as the display (25 x 80): "Top row" on row 1, the buttons
+//          First (field 1) on row 2 and Last (field 2, key code 998) on row 25, both
+//          from column 3; after every event row 12 shows "F=<event field> K=<key code>
+//          N=<events so far>"; Esc ends the program.
 #include <string>
 
 namespace terminal_test {
 
 inline constexpr const char* child_variable = "KROMATS_TERMINAL_CHILD";
 inline constexpr int form_top = 8, form_left = 21;
+inline constexpr int tall_status_row = 12;
 
 std::string self_path();
 

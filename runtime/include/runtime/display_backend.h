@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/monochrome.h"
+
 namespace rt::display {
 
 inline constexpr int rows = 25;
@@ -14,12 +16,30 @@ inline constexpr int columns = 80;
 struct Cell {
     std::uint8_t ch = ' ';     // code page 437
     std::uint8_t attr = 0x07;  // foreground bits 0-3, background bits 4-7
+    // A field's slot that its colour sets apart from the slot in the attribute against
+    // (see monochrome.h); none for everything else.
+    monochrome::Contrast contrast = monochrome::Contrast::none;
+    std::uint8_t against = 0;
+
+    constexpr Cell() = default;
+    constexpr Cell(std::uint8_t character, std::uint8_t attribute,
+                   monochrome::Contrast contrast_kind = monochrome::Contrast::none, std::uint8_t contrasted = 0)
+        : ch(character), attr(attribute), contrast(contrast_kind), against(contrasted) {}
     friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Rows {  // display rows from first to last, 1-based; 0, 0 = none
+    int first = 0, last = 0;
+    bool empty() const { return first == 0; }
+    friend bool operator==(const Rows&, const Rows&) = default;
 };
 
 struct Frame {                                            // the display as it should look now
     std::array<std::array<Cell, columns>, rows> cells{};  // [row-1][column-1]
     int cursor_row = 0, cursor_column = 0;                // 0 = cursor hidden
+    // What a terminal with fewer rows than the display must keep in view: the window
+    // being worked in when it fits, else the focused field and the cursor.
+    Rows window, focus;
 };
 
 struct Input {

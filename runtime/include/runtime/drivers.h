@@ -19,7 +19,11 @@
 // ZORASCII: empty_file starts a rewrite that reaches the file whole when committed: on
 //   close, the next open, or halt/exit. remove_file refuses a file another open holds
 //   (err::file_in_use). copy_file keeps an existing target as it is and reports success
-//   (copying a file onto itself is a no-op).
+//   (copying a file onto itself is a no-op). rename_file gives the file named in the
+//   block the new name in one step, closing the block first: it refuses a file that
+//   another open holds (err::file_in_use) and never replaces one (err::file_exists,
+//   whatever its letter case); a new name that differs only in letter case already
+//   reaches the file, and nothing is renamed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,7 +50,8 @@ inline constexpr std::uint8_t end_of_file = 0x0E;  // value nonzero when no line
 inline constexpr std::uint8_t read_next = 0x18;
 inline constexpr std::uint8_t empty_file = 0x0D;
 inline constexpr std::uint8_t remove_file = 0x25;
-inline constexpr std::uint8_t copy_file = 0x09;  // extra.name: the new name
+inline constexpr std::uint8_t copy_file = 0x09;    // extra.name: the new name
+inline constexpr std::uint8_t rename_file = 0x26;  // extra.name: the new name
 // Reading along a key (the list box): each reads a record into the record buffer and
 // makes it current, or sets err::no_record and leaves buffer and current record alone.
 inline constexpr std::uint8_t key_first = 0x40;  // extra.key

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "runtime/address.h"
+#include "runtime/monochrome.h"
 
 namespace rt::headless {
 
@@ -36,6 +37,16 @@ struct Snapshot {                                                // the whole di
     std::uint8_t attribute(int row, int column) const;
     std::string dump() const;            // all rows, numbered, for failure messages
     std::string attribute_dump() const;  // the attributes as hex, row by row
+
+    // What a terminal without colours shows at a cell (monochrome.h), with or without dim.
+    monochrome::Rendition rendition(int row, int column, bool has_dim) const;
+    // Each row's renditions, one character per cell for failure messages: "i" for an
+    // invisible cell, else a hex digit of 1 reverse + 2 bold + 4 underline + 8 dim.
+    std::string rendition_dump(bool has_dim) const;
+
+    // What the screen engine marked each cell as set apart from (see display_backend.h).
+    std::array<std::array<monochrome::Contrast, columns>, rows> contrast{};
+    std::array<std::array<std::uint8_t, columns>, rows> against{};
 };
 
 // The display as the engine holds it right now (also outside run()).

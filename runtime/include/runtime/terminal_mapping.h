@@ -1,11 +1,22 @@
 #pragma once
 // How the terminal backend maps between the display and a terminal: attribute bytes
-// to terminal colours, terminal keys to the engine's key codes. Pure functions, kept
-// apart from ncurses so they can be checked on their own.
+// to terminal colours, terminal keys to the engine's key codes, the display's rows to
+// a terminal one row short, and the notice on a terminal too small. Pure functions,
+// kept apart from ncurses so they can be checked on their own.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/display_backend.h"
 
 namespace rt::terminal {
+
+// The smallest terminal the display is shown on: 80 columns, and one row fewer than
+// the display's 25, shown through a viewport that follows the work.
+inline constexpr int min_columns = display::columns;
+inline constexpr int min_rows = display::rows - 1;
 
 struct TerminalColour {
     short foreground = 0, background = 0;  // terminal colour indices
@@ -41,5 +52,20 @@ struct DisplayCell {
 // the display. A report's coordinates come from the terminal's bytes and can be any int
 // (ncurses wraps an over-long number), so nothing here can overflow.
 std::optional<DisplayCell> mouse_cell(int y, int x, int top, int left);
+
+// The display row shown on the terminal's top row when the terminal has visible_rows
+// rows (fewer than the display) and showed from display row first until now: the
+// window stays in view whole when it fits, else the focused field and the cursor (from
+// the top of them when even they do not fit). The view moves by the fewest rows that
+// does it and stays where it is when the frame names nothing to keep in view.
+int first_shown_row(int first, int visible_rows, display::Rows window, display::Rows focus);
+
+// The notice on a terminal smaller than min_columns x min_rows; can_quit adds that q
+// ends the program (at start-up, before anything has been done).
+std::string size_notice(int columns, int rows, bool can_quit);
+
+// text broken at its blanks into lines of at most width columns (a word longer than a
+// line is cut across lines); no line starts or ends with a blank.
+std::vector<std::string> wrap(std::string_view text, int width);
 
 }  // namespace rt::terminal
