@@ -1,7 +1,8 @@
 # The Debian package: cpack -G DEB in a build configured with -DCMAKE_INSTALL_PREFIX=/usr.
-# The package holds what cmake --install lays out, under the same prefix, so the manual
-# page names the paths the package installs; dpkg-shlibdeps (dpkg-dev) finds the runtime
-# dependencies. KromatsDebianLayout.cmake then gives the staged files Debian's layout.
+# The package holds what cmake --install lays out, under the same prefix (set by
+# KromatsCPackOptions.cmake), so the manual page names the paths the package installs;
+# dpkg-shlibdeps (dpkg-dev) finds the runtime dependencies, and KromatsDebianLayout.cmake
+# gives the staged files Debian's layout.
 set(CPACK_PACKAGE_NAME kromats)
 set(CPACK_PACKAGE_VENDOR "the kromats authors")
 set(CPACK_PACKAGE_CONTACT "the kromats authors" CACHE STRING "Maintainer named in the packages")
@@ -14,9 +15,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "An example workspace comes with the package.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
+# cpack --config CPackSourceConfig.cmake: the sources without the checkout's build trees.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.cache/" "/build[^/]*/" "/compile_commands\\.json$")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -26,10 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS man-db)
 
-set(KROMATS_PACKAGE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
-set(KROMATS_PACKAGE_MANDIR ${CMAKE_INSTALL_MANDIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/KromatsDebianLayout.cmake.in ${PROJECT_BINARY_DIR}/KromatsDebianLayout.cmake
                @ONLY)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/KromatsDebianLayout.cmake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/KromatsCPackOptions.cmake.in ${PROJECT_BINARY_DIR}/KromatsCPackOptions.cmake
+               @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/KromatsCPackOptions.cmake)
 
 include(CPack)
