@@ -5,9 +5,10 @@
 // ascending along the key, each record found under its own key, exactly record-count of
 // them; and an add must survive a close and a reopen.
 //
-// Input: a flags byte, a byte choosing how much of the data the key file covers, then
-// chunks of 1 + 8 + 33 bytes (kind, old key, record); after a zero kind byte, the rest
-// are key file slots of 8 + 2 bytes (key, entry index) used instead of the replayed ones.
+// Input: a flags byte (1 cuts the data's end, 2 drops the key file, 4 and 8 spoil its
+// checksum of the last covered entry and of all of them), a byte choosing how much of the data the key file covers,
+// then chunks of 1 + 8 + 33 bytes (kind, old key, record); after a zero kind byte, the rest are key file slots of 8 + 2
+// bytes (key, entry index) used instead of the replayed ones.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "catalog_format.h"
+#include "crc32c.h"
 #include "fuzz_workspace.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
@@ -57,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool fuzzed_slots = false;
 
     std::vector<std::uint8_t> file = cat::encode_header(header);
-    std::vector<std::uint32_t> checksums;
+    std::vector<std::uint32_t> checksums, data_checksums;  // of each entry, of the entries up to it
     std::vector<cat::Entry> entries;
     std::size_t at = 2;
     for (; at + 42 <= size && data[at] != 0 && entries.size() < 200; at += 42) {
@@ -67,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.kind != cat::Kind::remove) e.record.assign(data + at + 9, data + at + 42);
         auto bytes = cat::encode_entry(header, e);
         checksums.push_back(cat::entry_checksum(bytes));
+        data_checksums.push_back(rt::files::crc32c(bytes, data_checksums.empty() ? 0 : data_checksums.back()));
         file.insert(file.end(), bytes.begin(), bytes.end());
         entries.push_back(std::move(e));
     }
@@ -83,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys.covered_end = cat::header_size + std::uint64_t(covered) * es;
         keys.last_checksum = covered ? checksums[covered - 1] : 0;
         if (flags & 4) keys.last_checksum ^= 1;
+        keys.covered_checksum = covered ? data_checksums[covered - 1] : 0;
+        if (flags & 8) keys.covered_checksum ^= 1;
         fuzzed_slots = at < size && data[at] == 0;
         if (fuzzed_slots) {
             for (std::size_t s = at + 1; s + 10 <= size; s += 10) {

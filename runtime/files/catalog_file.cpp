@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <random>
 
+#include "crc32c.h"
 #include "cut_tail.h"
+#include "mapped_file.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
 
@@ -150,6 +153,7 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
     header_ = *header;
     keys_ = KeyArray(layout.key_length);
     keys_valid_ = false;
+    key_file_outdated_ = false;
 
     const off_t es = entry_size(header_.layout);
     off_t covered = 0;
@@ -157,13 +161,14 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
     if (code == err::key_file_invalid) {
         // Tell a damaged data file (47) from a key file that only needs a rebuild.
         KeyArray scratch(header_.layout.key_length);
-        ScanResult all = scan(header_size, size, scratch, true);
+        ScanResult all = scan(header_size, size, scratch, true, 0);
         code = all.code ? all.code : err::key_file_invalid;
     }
     if (code == err::none) {
-        ScanResult tail = scan(covered, size, keys_, false);
+        ScanResult tail = scan(covered, size, keys_, false, data_checksum_);
         code = tail.code;
         data_end_ = tail.valid_end;
+        data_checksum_ = tail.data_checksum;
         unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
         // The end of the log failed its check. It was never acknowledged if a crash cut
         // the append short, but it may have been (a damaged disk): either way it is
@@ -193,20 +198,29 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
         // Only a key file that is not there is rebuilt; anything else under its name stays.
         return code == err::file_not_found ? err::key_file_invalid : noted(code, keys_name);
     }
-    std::string bytes;
-    if (auto code =
-            read_whole(key_fd.get(), bytes, off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))) {
-        if (code == err::file_too_large) return noted(err::fatal_file_error, keys_name, "Key File Too Large");
-        return noted(code, keys_name);
-    }
-    std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    off_t key_size = 0;
+    if (auto code = file_size(key_fd.get(), key_size)) return noted(code, keys_name);
+    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))
+        return noted(err::fatal_file_error, keys_name, "Key File Too Large");
+    // The key is used where the mapping holds it, so the mapping lives as long as the
+    // slots are borrowed (until the first change).
+    auto mapping = std::make_shared<MappedFile>();
+    if (auto code = mapping->map(key_fd.get(), std::size_t(key_size))) return noted(code, keys_name);
+    const std::span<const std::uint8_t> raw = mapping->bytes();
     if (is_damage_mark(raw, header_.stamp))
         return noted(err::fatal_file_error, keys_name, "Change Neither Saved Nor Undone");
-    KeyArray slots;
-    auto keys = decode_key_file(raw, slots);
-    if (!keys || keys->stamp != header_.stamp || keys->key_length != l.key_length) return err::key_file_invalid;
-    const off_t covered = off_t(keys->covered_end);
-    if (covered < off_t(header_size) || (covered - header_size) % es != 0) return err::key_file_invalid;
+    auto parts = key_file_parts(raw);
+    if (!parts || parts->fields.stamp != header_.stamp || parts->fields.key_length != l.key_length)
+        return err::key_file_invalid;
+    const KeyFile& keys = parts->fields;
+    if (keys.covered_end < header_size || keys.covered_end > std::uint64_t(std::numeric_limits<off_t>::max()) ||
+        (keys.covered_end - header_size) % std::uint64_t(es) != 0)
+        return err::key_file_invalid;
+    const off_t covered = off_t(keys.covered_end);
+    KeyArray slots(l.key_length);
+    slots.borrow_raw(parts->slots, mapping);
+    const KeyFileCheck check = check_key_file(*parts, slots, std::uint32_t(es));
+    if (!check.checksum_right || !check.sorted) return err::key_file_invalid;
     // Data that ends inside an entry the key file knows was acknowledged and is now lost.
     if (covered > size) return whole_entries ? err::key_file_invalid : err::fatal_file_error;
     if (covered > off_t(header_size)) {
@@ -214,19 +228,37 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
         std::size_t got = 0;
         if (auto code = read_at(fd_.get(), last, covered - es, got)) return code;
         if (got != last.size()) return err::key_file_invalid;
-        if (!decode_entry(header_, last)) return err::fatal_file_error;
-        if (entry_checksum(last) != keys->last_checksum) return err::key_file_invalid;
+        if (!entry_is_sound(header_, last)) return err::fatal_file_error;
+        if (entry_checksum(last) != keys.last_checksum) return err::key_file_invalid;
     }
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const off_t offset = off_t(slots.offset(i));
-        if (offset < off_t(header_size) || offset >= covered || (offset - header_size) % es != 0)
-            return err::key_file_invalid;
-    }
-    // Every acknowledged entry is checked, so a damaged data file is never used as sound.
-    if (auto code = verify(header_size, covered)) return code;
+    if (!check.on_entries) return err::key_file_invalid;
+    if (auto code = check_covered_entries(keys, covered)) return code;
     keys_ = std::move(slots);
-    last_checksum_ = keys->last_checksum;
+    last_checksum_ = keys.last_checksum;
+    key_file_outdated_ = keys.first_version;
     covered_end = covered;
+    return err::none;
+}
+
+// Every acknowledged entry is checked, so a damaged data file is never used as sound: all
+// of them at once against the key file's CRC-32C, or, for a key file of the first version,
+// entry by entry. The covered data is mapped: measured, in a new process (where an open
+// mostly runs) that costs less than reading it into a buffer. No process cuts a catalog's
+// data short below what a key file covers, so every mapped page stays in the file.
+std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered) {
+    MappedFile data;
+    if (auto code = data.map(fd_.get(), std::size_t(covered), MappedFile::read_once)) return code;
+    const std::span<const std::uint8_t> entries = data.bytes().subspan(header_size);
+    data_checksum_ = crc32c(entries);
+    if (!keys.first_version) {
+        // A mismatch is damage, or a key file of other data with the same stamp: the scan
+        // of the whole data that follows a 46 tells the two apart.
+        return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
+    }
+    const std::size_t es = entry_size(header_.layout);
+    for (std::size_t at = 0; at < entries.size(); at += es) {
+        if (!entry_is_sound(header_, entries.subspan(at, es))) return err::fatal_file_error;
+    }
     return err::none;
 }
 
@@ -241,29 +273,13 @@ std::uint16_t CatalogFile::cut_off(off_t from, off_t size) {
     return noted(err::last_change_moved, kept);
 }
 
-std::uint16_t CatalogFile::verify(off_t from, off_t to) {
-    const off_t es = entry_size(header_.layout);
-    const off_t per_chunk = std::max<off_t>(1, (1 << 20) / es);
-    std::vector<std::uint8_t> chunk;
-    for (off_t at = from; at < to;) {
-        off_t entries = std::min<off_t>(per_chunk, (to - at) / es);
-        chunk.resize(std::size_t(entries * es));
-        std::size_t got = 0;
-        if (auto code = read_at(fd_.get(), chunk, at, got)) return code;
-        if (got != chunk.size()) return err::fatal_file_error;
-        for (std::size_t pos = 0; pos < got; pos += std::size_t(es)) {
-            if (!entry_is_sound(header_, std::span(chunk).subspan(pos, std::size_t(es)))) return err::fatal_file_error;
-        }
-        at += entries * es;
-    }
-    return err::none;
-}
-
-CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slots, bool strict) {
+CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slots, bool strict,
+                                          std::uint32_t data_checksum) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
     ScanResult result;
     result.valid_end = from;
+    result.data_checksum = data_checksum;
     const bool use_map = (size - from) / es > small_tail;
     std::map<std::string, std::uint64_t> keys;
     if (use_map) {
@@ -301,6 +317,7 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slot
                 return result;
             }
             last_checksum_ = entry_checksum(bytes);
+            result.data_checksum = crc32c(bytes, result.data_checksum);
             result.valid_end = at + es;
         }
         if (got < chunk.size() || result.torn) break;
@@ -322,12 +339,13 @@ std::uint16_t CatalogFile::rebuild() {
     KeyArray slots(header_.layout.key_length);
     last_checksum_ = 0;
     noted(err::none, {});
-    ScanResult all = scan(header_size, size, slots, true);
+    ScanResult all = scan(header_size, size, slots, true, 0);
     if (all.code) return all.code;
     std::uint16_t cut = err::none;
     if (all.torn && (cut = cut_off(all.valid_end, size)) != err::last_change_moved) return cut;
     keys_ = std::move(slots);
     data_end_ = all.valid_end;
+    data_checksum_ = all.data_checksum;
     current_.reset();
     keys_valid_ = true;
     unsaved_entries_ = 1;  // force the key file out
@@ -340,17 +358,20 @@ std::uint16_t CatalogFile::checkpoint() {
         mark_damaged();
         return err::none;
     }
-    if (!fd_.valid() || !keys_valid_ || !mode_.write || unsaved_entries_ == 0) return err::none;
+    if (!fd_.valid() || !keys_valid_ || !mode_.write) return err::none;
+    if (unsaved_entries_ == 0 && !key_file_outdated_) return err::none;
     KeyFile keys;
     keys.stamp = header_.stamp;
     keys.covered_end = std::uint64_t(data_end_);
     keys.last_checksum = data_end_ > off_t(header_size) ? last_checksum_ : 0;
     keys.key_length = header_.layout.key_length;
+    keys.covered_checksum = data_checksum_;
     std::string temp;
     Fd fd;
     if (auto code = write_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
     if (auto code = commit_replace(temp, key_file_name(name_))) return code;
     unsaved_entries_ = 0;
+    key_file_outdated_ = false;
     return err::none;
 }
 
@@ -368,7 +389,7 @@ std::uint16_t CatalogFile::refresh() {
     off_t size = 0;
     if (auto code = file_size(fd_.get(), size)) return code;
     if (size <= data_end_) return err::none;
-    ScanResult tail = scan(data_end_, size, keys_, true);
+    ScanResult tail = scan(data_end_, size, keys_, true, data_checksum_);
     if (tail.code) {
         // What the writer appended does not fit: this open can no longer trust its key.
         keys_valid_ = false;
@@ -377,6 +398,7 @@ std::uint16_t CatalogFile::refresh() {
         return tail.code;
     }
     data_end_ = tail.valid_end;
+    data_checksum_ = tail.data_checksum;
     return err::none;
 }
 
@@ -407,6 +429,7 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     offset = std::uint64_t(data_end_);
     data_end_ += off_t(bytes.size());
     last_checksum_ = entry_checksum(bytes);
+    data_checksum_ = crc32c(bytes, data_checksum_);
     if (++unsaved_entries_ >= checkpoint_interval) checkpoint();
     return err::none;
 }

@@ -66,11 +66,13 @@ private:
         std::uint16_t code = 0;
         off_t valid_end = 0;
         bool torn = false;
+        std::uint32_t data_checksum = 0;  // continued over the entries taken in
     };
-    ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict);
+    // Takes in the entries from `from` on; `data_checksum` is that of the entries before.
+    ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict, std::uint32_t data_checksum);
     std::uint16_t load(const Layout& layout);
     std::uint16_t load_key_file(off_t size, off_t& covered_end);
-    std::uint16_t verify(off_t from, off_t to);
+    std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered);
     std::uint16_t cut_off(off_t from, off_t size);
     std::uint16_t append(const Entry& entry, std::uint64_t& offset);
     void mark_damaged();
@@ -91,7 +93,9 @@ private:
     bool damage_marked_ = false;
     off_t data_end_ = 0;
     std::uint32_t last_checksum_ = 0;
+    std::uint32_t data_checksum_ = 0;    // CRC-32C of the entries up to data_end_
     std::uint32_t unsaved_entries_ = 0;  // appended since the key file was written
+    bool key_file_outdated_ = false;     // of the first version: the next checkpoint rewrites it
     KeyArray keys_;                      // sorted by key
     std::optional<std::string> current_;
     std::string noted_file_;

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "checksum.h"
+#include "crc32c.h"
 
 namespace rt::files::catalog {
 
 namespace {
 constexpr char data_magic[8] = {'K', 'R', 'M', 'C', 'A', 'T', 0, 1};
-constexpr char key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 1};
+constexpr char key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 2};
+constexpr char first_key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 1};
 constexpr char damage_magic[8] = {'K', 'R', 'M', 'K', 'D', 'M', 0, 1};
 constexpr std::size_t key_file_overhead = 40 + 4;  // fields before the slots, the CRC after them
 constexpr std::size_t damage_mark_size = 8 + 8 + 4;
@@ -141,9 +143,10 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys
     put32(out, 24, k.last_checksum);
     put32(out, 28, std::uint32_t(keys.size()));
     put32(out, 32, k.key_length);
+    put32(out, 36, k.covered_checksum);
     std::copy(slots.begin(), slots.end(), out.begin() + 40);
     const std::size_t at = 40 + slots.size();
-    put32(out, at, crc32(std::span(out).first(at)));
+    put32(out, at, crc32c(std::span(out).first(at)));
     return out;
 }
 
@@ -154,25 +157,63 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
     return encode_key_file(k, keys);
 }
 
-std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys) {
-    keys = KeyArray();
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
-    KeyFile k;
+std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < key_file_overhead) return std::nullopt;
+    KeyFileParts parts;
+    KeyFile& k = parts.fields;
+    k.first_version = std::memcmp(bytes.data(), first_key_magic, 8) == 0;
+    if (!k.first_version && std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
     k.stamp = get64(bytes, 8);
     k.covered_end = get64(bytes, 16);
     k.last_checksum = get32(bytes, 24);
     std::uint64_t count = get32(bytes, 28);
     k.key_length = get32(bytes, 32);
+    if (!k.first_version) k.covered_checksum = get32(bytes, 36);
     if (k.key_length == 0 || k.key_length > 0xFFFF || count > bytes.size()) return std::nullopt;  // no overflow below
     const std::uint64_t slot_size = std::uint64_t(k.key_length) + 8;
     if (40 + count * slot_size + 4 != bytes.size()) return std::nullopt;
-    std::size_t end = bytes.size() - 4;
-    if (get32(bytes, end) != crc32(bytes.first(end))) return std::nullopt;
-    KeyArray decoded(k.key_length);
-    decoded.assign_raw(bytes.subspan(40, end - 40));
+    const std::size_t end = bytes.size() - 4;
+    parts.checksummed = bytes.first(end);
+    parts.stored_checksum = get32(bytes, end);
+    parts.slots = bytes.subspan(40, end - 40);
+    return parts;
+}
+
+std::uint32_t key_file_checksum(const KeyFileParts& parts) {
+    return parts.fields.first_version ? crc32(parts.checksummed) : crc32c(parts.checksummed);
+}
+
+KeyFileCheck check_key_file(const KeyFileParts& parts, const KeyArray& slots, std::uint32_t entry_size) {
+    const KeyFile& k = parts.fields;
+    auto sum = [&k](std::span<const std::uint8_t> bytes, std::uint32_t seed) {
+        return k.first_version ? crc32(bytes, seed) : crc32c(bytes, seed);
+    };
+    KeyFileCheck check{true, true, true};
+    std::uint32_t checksum = sum(parts.checksummed.first(parts.checksummed.size() - parts.slots.size()), 0);
+    const std::size_t stride = std::size_t(k.key_length) + 8;
+    const std::size_t per_block = std::max<std::size_t>(1, (std::size_t(32) << 10) / stride);
+    for (std::size_t from = 0; from < slots.size(); from += per_block) {
+        const std::size_t to = std::min(slots.size(), from + per_block);
+        checksum = sum(parts.slots.subspan(from * stride, (to - from) * stride), checksum);
+        const KeyArray::Soundness block = slots.soundness(header_size, k.covered_end, entry_size, from, to);
+        check.sorted &= block.sorted;
+        check.on_entries &= block.on_grid;
+    }
+    check.checksum_right = checksum == parts.stored_checksum;
+    return check;
+}
+
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys,
+                                       std::shared_ptr<const void> holder) {
+    keys = KeyArray();
+    auto parts = key_file_parts(bytes);
+    if (!parts || key_file_checksum(*parts) != parts->stored_checksum) return std::nullopt;
+    KeyArray decoded(parts->fields.key_length);
+    if (holder) decoded.borrow_raw(parts->slots, std::move(holder));
+    else decoded.assign_raw(parts->slots);
     if (!decoded.strictly_sorted()) return std::nullopt;
     keys = std::move(decoded);
-    return k;
+    return parts->fields;
 }
 
 std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes) {

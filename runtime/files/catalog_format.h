@@ -8,10 +8,14 @@
 // Kinds: add (record), remove (old key), replace (old key's record by record).
 //
 // Key file: magic, the data file's stamp, the data length it covers, the CRC of the last
-// entry it covers, the number of keys and the key length, then the sorted normalised keys
-// each with the offset of the entry holding that record, then a CRC of all of it. It is
-// written whole to a temporary file and renamed into place.
+// entry it covers, the number of keys and the key length, the CRC-32C of the covered
+// entries, then the sorted normalised keys each with the offset of the entry holding that
+// record, then a CRC-32C of all of it. It is written whole to a temporary file and renamed
+// into place. The covered entries' CRC-32C lets an open check all of them in one pass at
+// memory speed; a key file of the first version (no such CRC, a CRC-32 of itself) is still
+// read, its entries then checked one by one, and the next checkpoint writes the current form.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,6 +73,10 @@ struct KeyFile {
     std::uint64_t covered_end = 0;
     std::uint32_t last_checksum = 0;
     std::uint32_t key_length = 0;
+    // CRC-32C of the data file's bytes from the end of its header to covered_end; a key
+    // file of the first version has none (and is read with first_version set).
+    std::uint32_t covered_checksum = 0;
+    bool first_version = false;
     std::vector<KeySlot> slots;
 };
 
@@ -87,8 +95,29 @@ std::vector<std::uint8_t> encode_damage_mark(std::uint64_t stamp);
 bool is_damage_mark(std::span<const std::uint8_t> bytes, std::uint64_t stamp);
 
 // The same with the slots in a KeyArray (k.slots is ignored on encoding and left empty on
-// decoding), which is how an open catalog holds them.
+// decoding), which is how an open catalog holds them. Given a holder of `bytes`, the
+// array borrows the slots where they are instead of copying them.
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys);
-std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys);
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys,
+                                       std::shared_ptr<const void> holder = {});
+// Where the parts of a key file lie, once its size agrees with what it says of itself;
+// nothing else is checked, so that an open can run the checks side by side.
+struct KeyFileParts {
+    KeyFile fields;                             // its slots left empty
+    std::span<const std::uint8_t> checksummed;  // all but the stored checksum
+    std::uint32_t stored_checksum = 0;
+    std::span<const std::uint8_t> slots;  // in the KeyArray's byte form
+};
+std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes);
+// What the stored checksum must be: the CRC-32C of the rest (the first version's CRC-32).
+std::uint32_t key_file_checksum(const KeyFileParts& parts);
+// The checks an open runs over a key file whose slots `slots` holds (borrowed from the
+// parts), in one pass of blocks that stay in the cache: whether the stored checksum is
+// right, whether the slots are in order, and whether each points at one of the entries
+// of `entry_size` bytes that the key file covers.
+struct KeyFileCheck {
+    bool checksum_right = false, sorted = false, on_entries = false;
+};
+KeyFileCheck check_key_file(const KeyFileParts& parts, const KeyArray& slots, std::uint32_t entry_size);
 
 }  // namespace rt::files::catalog

@@ -12,16 +12,22 @@
 // failed. Create links a locked data file into place, so it is atomic between processes.
 // The key file is a checkpoint of the key: the sorted normalised keys with the offsets of
 // their records, covering the data up to some length, written whole and renamed into place
-// on close, at exit, after a rebuild and every few thousand changes. Open loads it with one
-// read, checks every covered entry's checksum (a damaged data file gives 47, it is never
-// read as sound) and replays the few entries appended after it, so a crash between
-// checkpoints costs no rebuild. A key file that is missing, damaged or does not match the
-// data (the random stamp both files carry, the covered length, the checksum of the last
-// covered entry) gives 46; rebuild_keys replays the whole data file. In memory the key is
-// a sorted array of fixed-size slots in one byte block (key_array.h): positioning is a
-// binary search and paging steps through it, so a page of a 100,000-record catalog costs
-// microseconds and opening it a few milliseconds; an add or delete moves the slots after
-// it with one memmove, and an update that keeps the key only repoints its slot.
+// on close, at exit, after a rebuild and every few thousand changes; it also carries the
+// CRC-32C of all the data it covers. Open maps it and takes its slots where they lie,
+// checks it and its slots' order and offsets in one pass, and checks every covered entry
+// at once against that CRC-32C (hardware CRC32C, at memory speed: a damaged data file
+// gives 47, it is never read as sound), then replays the few entries appended after it, so
+// a crash between checkpoints costs no rebuild. A key file that is missing, damaged or
+// does not match the data (the random stamp both files carry, the covered length, the
+// checksum of the last covered entry, that of all covered entries) gives 46; rebuild_keys
+// replays the whole data file. A key file of the first version (without the CRC-32C of
+// the data) is read as before, its entries checked one by one, and rewritten in the
+// current form by the next checkpoint. In memory the key is a sorted array of fixed-size
+// slots in one byte block (key_array.h): positioning is a binary search and paging steps
+// through it, so a page of a 100,000-record catalog costs microseconds and opening it
+// half a millisecond; an add or delete moves the slots after it with one memmove (the
+// first change copies the mapped slots into memory), and an update that keeps the key
+// only repoints its slot.
 // Sharing: open modes are kept as lock bytes (share_lock.h) on the data file; a reader
 // beside a writer takes in the writer's appends before each operation.
 #include <sys/stat.h>

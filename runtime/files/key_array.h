@@ -4,9 +4,12 @@
 // as 8 little-endian bytes, which is also how the key file stores them. Fixed-size slots
 // with no owned memory make an insert or erase one memmove instead of moving strings
 // one by one, which is what a durable add or delete in a large catalog costs most.
+// An open takes the slots where the key file's mapping holds them, without a copy; the
+// first change copies them into memory of the array's own.
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -20,16 +23,16 @@ public:
     explicit KeyArray(std::uint32_t key_length) : key_length_(key_length), stride_(std::size_t(key_length) + 8) {}
 
     std::uint32_t key_length() const { return key_length_; }
-    std::size_t size() const { return stride_ ? bytes_.size() / stride_ : 0; }
-    bool empty() const { return bytes_.empty(); }
-    void clear() { bytes_.clear(); }
-    void reserve(std::size_t n) { bytes_.reserve(n * stride_); }
+    std::size_t size() const { return stride_ ? raw().size() / stride_ : 0; }
+    bool empty() const { return raw().empty(); }
+    void clear();
+    void reserve(std::size_t n);
 
     std::string_view key(std::size_t i) const {
-        return {reinterpret_cast<const char*>(bytes_.data() + i * stride_), key_length_};
+        return {reinterpret_cast<const char*>(raw().data() + i * stride_), key_length_};
     }
-    std::uint64_t offset(std::size_t i) const { return load64(bytes_.data() + i * stride_ + key_length_); }
-    void set_offset(std::size_t i, std::uint64_t offset) { store64(bytes_.data() + i * stride_ + key_length_, offset); }
+    std::uint64_t offset(std::size_t i) const { return load64(raw().data() + i * stride_ + key_length_); }
+    void set_offset(std::size_t i, std::uint64_t offset);
 
     // First slot whose key is not less than `k` (upper: greater than `k`); size() when none.
     std::size_t lower_bound(std::string_view k) const;
@@ -45,10 +48,25 @@ public:
     void rekey(std::size_t from, std::string_view k, std::uint64_t offset);
 
     // The slots in the key file's byte form.
-    std::span<const std::uint8_t> raw() const { return bytes_; }
+    std::span<const std::uint8_t> raw() const { return holder_ ? borrowed_ : std::span<const std::uint8_t>(bytes_); }
     // Takes slots in that form; false (and empty) when the size is not whole slots.
     bool assign_raw(std::span<const std::uint8_t> raw);
-    bool strictly_sorted() const;
+    // The same without a copy: the slots are read where they are, kept there by `holder`,
+    // until the first change.
+    bool borrow_raw(std::span<const std::uint8_t> raw, std::shared_ptr<const void> holder);
+    // Whether each slot sorts after the one before it; and whether each offset is `first`
+    // plus a whole number of `step`s and below `end`. Both over the slots from `from` to
+    // `to`, so that a pass in blocks can check each block while it is in the cache.
+    static constexpr std::size_t all = ~std::size_t(0);
+    bool strictly_sorted(std::size_t from = 0, std::size_t to = all) const;
+    bool offsets_on_grid(std::uint64_t first, std::uint64_t end, std::uint64_t step, std::size_t from = 0,
+                         std::size_t to = all) const;
+    // Both at once, in one loop over the slots: what an open checks.
+    struct Soundness {
+        bool sorted = true, on_grid = true;
+    };
+    Soundness soundness(std::uint64_t first, std::uint64_t end, std::uint64_t step, std::size_t from = 0,
+                        std::size_t to = all) const;
 
 private:
     static std::uint64_t load64(const std::uint8_t* p) {
@@ -60,6 +78,12 @@ private:
         }
         return v;
     }
+    static std::uint64_t big_endian64(const std::uint8_t* p) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+        return v;
+    }
     static void store64(std::uint8_t* p, std::uint64_t v) {
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(p, &v, 8);
@@ -68,10 +92,14 @@ private:
         }
     }
     void write_slot(std::size_t i, std::string_view k, std::uint64_t offset);
+    void own();  // borrowed slots copied into bytes_
 
     std::uint32_t key_length_ = 0;
     std::size_t stride_ = 0;
     std::vector<std::uint8_t> bytes_;
+    // Borrowed slots and what keeps them; both empty once the slots are in bytes_.
+    std::shared_ptr<const void> holder_;
+    std::span<const std::uint8_t> borrowed_;
 };
 
 }  // namespace rt::files::catalog

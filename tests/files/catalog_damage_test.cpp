@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -119,6 +120,20 @@ TEST_F(CatalogDamage, AKeyFileOfADivergedCopyIsOutOfStep) {
     ASSERT_EQ(fs::file_size("COLORS"), fs::file_size("common") + entry);
     expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED", "ZINC"});
     for (const char* n : {"AQUA", "BLUE", "GREEN", "RED", "ZINC"}) {
+        put(n);
+        ASSERT_EQ(catalog(fn::key_seek), 0) << n;
+        EXPECT_EQ(record_description(), n) << "each key reaches its own record";
+    }
+}
+
+TEST_F(CatalogDamage, AKeyFileOverEntriesMovedAroundIsOutOfStep) {
+    // Every entry is sound and the last one is where it was, but the first two changed
+    // places: the key file's offsets would reach the wrong records.
+    std::string data = workspace_.read("COLORS");
+    std::swap_ranges(data.begin() + header, data.begin() + header + entry, data.begin() + header + entry);
+    workspace_.write("COLORS", data);
+    expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
+    for (const char* n : {"AQUA", "BLUE", "GREEN", "RED"}) {
         put(n);
         ASSERT_EQ(catalog(fn::key_seek), 0) << n;
         EXPECT_EQ(record_description(), n) << "each key reaches its own record";
