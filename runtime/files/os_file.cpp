@@ -131,8 +131,7 @@ std::uint16_t read_whole(int fd, std::string& out, off_t max_size) {
     return code;
 }
 
-std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,
-                              std::string& temp_name, Fd& fd) {
+std::uint16_t create_temporary(const std::string& final_name, std::string& temp_name, Fd& fd) {
     std::string pattern = "." + final_name + ".XXXXXX";
     int raw = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (raw < 0) return code_for_errno(errno);
@@ -141,13 +140,23 @@ std::uint16_t write_temporary(const std::string& final_name, std::span<const std
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(file.get(), 0666 & ~mask);
+    temp_name = pattern;
+    fd = std::move(file);
+    return err::none;
+}
+
+std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,
+                              std::string& temp_name, Fd& fd) {
+    std::string name;
+    Fd file;
+    if (auto code = create_temporary(final_name, name, file)) return code;
     auto code = write_at(file.get(), content, 0);
     if (!code) code = sync_data(file.get());
     if (code) {
-        ::unlink(pattern.c_str());
+        ::unlink(name.c_str());
         return code;
     }
-    temp_name = pattern;
+    temp_name = name;
     fd = std::move(file);
     return err::none;
 }

@@ -50,6 +50,9 @@ std::uint16_t file_size(int fd, off_t& size);
 // The whole file, refused with err::file_too_large (and nothing read) beyond max_size bytes.
 std::uint16_t read_whole(int fd, std::string& out, off_t max_size);
 
+// Makes a fresh, empty hidden temporary file beside `final_name`, with the mode a plain
+// create would give it; `temp_name` names it and `fd` holds it open for reading and writing.
+std::uint16_t create_temporary(const std::string& final_name, std::string& temp_name, Fd& fd);
 // Writes `content` to a fresh hidden temporary file beside `final_name`, synced.
 // On success `temp_name` names it and `fd` holds it open for reading and writing.
 std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,

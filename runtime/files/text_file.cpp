@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "runtime/errors.h"
@@ -15,21 +16,27 @@
 namespace rt::files::text {
 
 std::vector<std::string> split_lines(std::string_view content, std::size_t width) {
+    std::vector<std::string> lines;
+    for (LineReader reader(content); !reader.at_end();) lines.emplace_back(reader.next().substr(0, width));
+    return lines;
+}
+
+LineReader::LineReader(std::string_view content) : rest_(content) {
     // Editors that save UTF-8 may put a byte-order mark first: it is no part of the first line.
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-    if (content.starts_with(byte_order_mark)) content.remove_prefix(byte_order_mark.size());
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        std::size_t next = end == std::string_view::npos ? content.size() : end + 1;
-        if (end == std::string_view::npos) end = content.size();
-        std::string_view line = content.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r' && end < content.size()) line.remove_suffix(1);
-        lines.emplace_back(line.substr(0, width));  // the rest of a long line is dropped
-        at = next;
+    if (rest_.starts_with(byte_order_mark)) rest_.remove_prefix(byte_order_mark.size());
+}
+
+std::string_view LineReader::next() {
+    const std::size_t end = rest_.find('\n');
+    std::string_view line = rest_.substr(0, end);
+    if (end == std::string_view::npos) {
+        rest_ = {};
+        return line;  // a last line without its line end keeps even a carriage return
     }
-    return lines;
+    rest_.remove_prefix(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 std::uint16_t TextFile::open(const std::string& name, const ShareMode& mode) {
@@ -47,14 +54,13 @@ std::uint16_t TextFile::commit() {
     if (!temp_fd_.valid()) return err::none;
     Fd temp = std::move(temp_fd_);
     std::string temp_name = std::move(temp_name_);
-    temp_end_ = 0;
-    if (std::uint16_t failure = std::exchange(rewrite_failure_, err::none)) {
+    const std::string lines = std::exchange(rewrite_, std::string());
+    std::uint16_t written =
+        write_at(temp.get(), {reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size()}, 0);
+    if (!written) written = sync_data(temp.get());
+    if (written) {
         ::unlink(temp_name.c_str());
-        return failure;
-    }
-    if (auto code = sync_data(temp.get())) {
-        ::unlink(temp_name.c_str());
-        return code;
+        return written;
     }
     // Exchanged rather than renamed over: the old file stays under the temporary's name
     // until the new one's name is on disk, so a directory sync that fails can put it back.
@@ -98,7 +104,8 @@ std::uint16_t TextFile::close() {
     std::uint16_t code = commit();
     if (fd_.valid()) release_share(fd_.get());
     fd_.reset();
-    lines_.clear();
+    content_.reset();
+    lines_ = {};
     return code;
 }
 
@@ -118,10 +125,24 @@ std::uint16_t TextFile::follow_replacement() {
 std::uint16_t TextFile::start_reading(std::size_t width) {
     width_ = width;
     if (auto code = follow_replacement()) return code;
-    std::string content;
-    if (auto code = read_whole(temp_fd_.valid() ? temp_fd_.get() : fd_.get(), content, max_file_size)) return code;
-    lines_ = split_lines(content, width);
-    next_ = 0;
+    std::size_t size = rewrite_.size();
+    if (!temp_fd_.valid()) {
+        off_t file = 0;
+        if (auto code = file_size(fd_.get(), file)) return code;
+        if (file > max_file_size) return err::file_too_large;
+        size = std::size_t(file);
+    }
+    // One read into a buffer that nothing fills first; a pending rewrite reads its lines.
+    std::unique_ptr<char[]> content(new char[std::max<std::size_t>(size, 1)]);
+    if (temp_fd_.valid()) {
+        std::copy(rewrite_.begin(), rewrite_.end(), content.get());
+    } else {
+        std::size_t got = 0;
+        if (auto code = read_at(fd_.get(), {reinterpret_cast<std::uint8_t*>(content.get()), size}, 0, got)) return code;
+        size = got;
+    }
+    content_ = std::move(content);
+    lines_ = LineReader({content_.get(), size});
     read_started_ = true;
     return err::none;
 }
@@ -130,7 +151,7 @@ std::uint16_t TextFile::at_end(std::size_t width, bool& end) {
     if (!read_started_) {
         if (auto code = start_reading(width)) return code;
     }
-    end = next_ >= lines_.size();
+    end = lines_.at_end();
     return err::none;
 }
 
@@ -138,65 +159,61 @@ std::uint16_t TextFile::read_next(std::span<std::uint8_t> record) {
     bool end = true;
     if (auto code = at_end(record.size(), end)) return code;
     if (end) return err::no_record;
-    const std::string& line = lines_[next_++];
-    std::size_t n = std::min(line.size(), record.size());
-    std::copy_n(line.begin(), n, record.begin());
-    std::fill(record.begin() + std::ptrdiff_t(n), record.end(), std::uint8_t(' '));
+    const std::string_view line = lines_.next();  // the rest of a long line is dropped
+    const std::size_t n = std::min({line.size(), width_, record.size()});
+    std::memcpy(record.data(), line.data(), n);
+    std::memset(record.data() + n, ' ', record.size() - n);
     return err::none;
 }
 
-std::uint16_t TextFile::append_to(int fd, off_t end, std::string_view line, bool sync) {
+std::uint16_t TextFile::append_to_file(std::string_view line) {
+    off_t end = 0;
+    if (auto code = file_size(fd_.get(), end)) return code;
     std::string bytes;
-    // A rewrite's temporary holds only lines written here, each ended, so only a file
-    // that others may have written needs its last byte checked.
-    if (end > 0 && fd != temp_fd_.get()) {
+    if (end > 0) {
         // A last line without its line end would otherwise run into the new one.
         std::uint8_t last = 0;
         std::size_t got = 0;
-        if (auto code = read_at(fd, {&last, 1}, end - 1, got)) return code;
+        if (auto code = read_at(fd_.get(), {&last, 1}, end - 1, got)) return code;
         if (got == 1 && last != '\n') bytes += '\n';
     }
     bytes.append(line);
     bytes += '\n';
-    auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    std::uint16_t code = write_at(fd, data, end);
-    if (!code && sync) code = sync_data(fd);
-    if (code) {
-        if (::ftruncate(fd, end) == 0 && sync) sync_data(fd);
-        return code;
-    }
-    if (fd == temp_fd_.get()) temp_end_ = end + off_t(bytes.size());
-    return err::none;
+    std::uint16_t code = write_at(fd_.get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, end);
+    if (!code) code = sync_data(fd_.get());
+    if (code && ::ftruncate(fd_.get(), end) == 0) sync_data(fd_.get());
+    return code;
 }
 
 std::uint16_t TextFile::append(std::span<const std::uint8_t> record) {
     if (!mode_.write) return err::access_denied;
+    // Without its trailing blanks, eight at a time: a Save appends every element's record.
     std::size_t length = record.size();
-    while (length > 0 && record[length - 1] == ' ') --length;
-    std::string_view line(reinterpret_cast<const char*>(record.data()), length);
-    if (temp_fd_.valid()) {
-        if (rewrite_failure_) return rewrite_failure_;
-        rewrite_failure_ = append_to(temp_fd_.get(), temp_end_, line, false);  // synced on commit
-        return rewrite_failure_;
+    constexpr std::uint64_t eight_blanks = 0x2020202020202020ull;
+    for (std::uint64_t word = 0; length >= 8; length -= 8) {
+        std::memcpy(&word, record.data() + length - 8, 8);
+        if (word != eight_blanks) break;
     }
-    off_t end = 0;
-    if (auto code = file_size(fd_.get(), end)) return code;
-    return append_to(fd_.get(), end, line, true);
+    while (length > 0 && record[length - 1] == ' ') --length;
+    const std::string_view line(reinterpret_cast<const char*>(record.data()), length);
+    if (!temp_fd_.valid()) return append_to_file(line);
+    // A rewrite's lines gather in memory until commit() writes them at once.
+    rewrite_.append(line);
+    rewrite_ += '\n';
+    return err::none;
 }
 
 std::uint16_t TextFile::empty() {
     if (!mode_.write) return err::access_denied;
     read_started_ = false;
-    lines_.clear();
-    rewrite_failure_ = err::none;
-    if (temp_fd_.valid()) {
-        if (::ftruncate(temp_fd_.get(), 0) != 0) return code_for_errno(errno);
-        temp_end_ = 0;
-        return err::none;
-    }
+    content_.reset();
+    lines_ = {};
+    rewrite_.clear();
+    if (temp_fd_.valid()) return err::none;
     std::string temp_name;
     Fd temp;
-    if (auto code = write_temporary(name_, {}, temp_name, temp)) return code;
+    // Not synced now: commit() syncs it once it holds the new lines.
+    if (auto code = create_temporary(name_, temp_name, temp)) return code;
     struct stat st {};
     if (::fstat(fd_.get(), &st) == 0) ::fchmod(temp.get(), st.st_mode & 07777);
     if (auto code = acquire_share(temp.get(), mode_)) {
@@ -205,7 +222,6 @@ std::uint16_t TextFile::empty() {
     }
     temp_fd_ = std::move(temp);
     temp_name_ = std::move(temp_name);
-    temp_end_ = 0;
     return err::none;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 // One open text file: lines as records, appends, and the rewrite that empty-file starts.
 //
-// A rewrite never touches the file itself: the new lines go to a hidden temporary file
-// beside it, which already carries this open's share locks, and commit() syncs it and
-// exchanges it with the old file, syncs the directory and only then removes the old one,
-// so a failed sync puts the old file back. Until then the old content is intact; after a
-// crash the name holds either the old or the new content, never a part.
-// A rewrite in which an append failed (a full disk) is dropped instead of committed.
+// Reading takes the whole file in with one read and hands out its lines from there.
+// A rewrite never touches the file itself: empty-file makes a hidden temporary file beside
+// it, which already carries this open's share locks, the new lines gather in memory, and
+// commit() writes them to the temporary with one write, syncs it and exchanges it with the
+// old file, syncs the directory and only then removes the old one, so a failed sync puts
+// the old file back. Until then the old content is intact; after a crash the name holds
+// either the old or the new content, never a part. A rewrite that cannot be written whole
+// (a full disk) is dropped instead of committed.
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +28,18 @@ inline constexpr off_t max_file_size = off_t(256) << 20;
 // The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes. A
 // leading UTF-8 byte-order mark is skipped; rewrites never write one.
 std::vector<std::string> split_lines(std::string_view content, std::size_t width);
+
+// The same one line at a time, without copying the content: how an open file is read.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(std::string_view content);
+    bool at_end() const { return rest_.empty(); }
+    std::string_view next();  // the next line, whole (the caller cuts it); empty at the end
+
+private:
+    std::string_view rest_;
+};
 
 class TextFile {
 public:
@@ -45,23 +60,22 @@ public:
 private:
     std::uint16_t follow_replacement();
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
-    std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
+    std::uint16_t append_to_file(std::string_view line);
 
     Fd fd_;
     std::string name_;
     ShareMode mode_;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    // What reading started on, and where it has got to.
+    std::unique_ptr<char[]> content_;
+    LineReader lines_;
     bool read_started_ = false;
     std::size_t width_ = 80;
-    // The pending rewrite.
+    // The pending rewrite: its temporary file and the lines it is to hold.
     Fd temp_fd_;
     std::string temp_name_;
-    off_t temp_end_ = 0;
-    // A rewrite that lost a line is never committed: the file keeps its old content.
-    std::uint16_t rewrite_failure_ = 0;
+    std::string rewrite_;
 };
 
 }  // namespace rt::files::text

@@ -196,18 +196,22 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     }
     TextFile* file = open_file_of(fcb);
     if (!file) return {};
-    std::string name = files::fcb_file_name(fcb);
+    // The name goes only into a report: the calls made once per line do not build it.
+    auto reported = [&fcb](std::uint16_t code) {
+        if (code == err::none) clear_error();
+        else files::report(code, files::fcb_file_name(fcb));
+    };
     switch (function) {
-    case fn::start_reading: files::report(file->start_reading(fcb.record_length.get()), name); return {};
+    case fn::start_reading: reported(file->start_reading(fcb.record_length.get())); return {};
     case fn::end_of_file: {
         bool end = true;
-        files::report(file->at_end(fcb.record_length.get(), end), name);
+        reported(file->at_end(fcb.record_length.get(), end));
         return {end ? 1u : 0u, {}};
     }
-    case fn::read_next: files::report(file->read_next(files::fcb_record(fcb)), name); return {};
-    case fn::add_record: files::report(file->append(files::fcb_record(fcb)), name); return {};
-    case fn::empty_file: files::report(file->empty(), name); return {};
-    default: files::report(err::invalid_function, name); return {};
+    case fn::read_next: reported(file->read_next(files::fcb_record(fcb))); return {};
+    case fn::add_record: reported(file->append(files::fcb_record(fcb))); return {};
+    case fn::empty_file: reported(file->empty()); return {};
+    default: reported(err::invalid_function); return {};
     }
 }
 

@@ -167,11 +167,10 @@ TEST_F(FailingStorage, ASaveThatDoesNotReachTheDiskIsReportedAndTheStyleFileKeep
     // Save writes the file normalised, so what a Save that went through would change shows.
     const std::string before = "* Blue\n1,31,7,Blue text\n2,30,7,Second line\n";
     const Fault faults[] = {
-        {Call::fdatasync, 1, 1, EIO},     // the new temporary
-        {Call::write, 1, 1, EIO},         // the first line
-        {Call::write, 2, 2, ENOSPC},      // the last line
-        {Call::fdatasync, 2, 2, EIO},     // the whole new file, before it takes the name
-        {Call::fdatasync, 2, 2, ENOSPC},  //
+        {Call::write, 1, 1, EIO},         // the new content, written whole to the temporary
+        {Call::write, 1, 1, ENOSPC},      //
+        {Call::fdatasync, 1, 1, EIO},     // the whole new file, before it takes the name
+        {Call::fdatasync, 1, 1, ENOSPC},  //
         {Call::rename, 1, 1, EIO},        // the new file taking the name
         {Call::fsync, 1, 1, EIO},         // the directory, once the name is the new file's
     };

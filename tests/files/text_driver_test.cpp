@@ -149,13 +149,13 @@ TEST_F(TextDriver, APendingRewriteIsCommittedByTheNextOpenAndAtExit) {
     EXPECT_EQ(workspace_.read("b.sty"), "b new\n");
 }
 
-TEST_F(TextDriver, ARewriteThatLostALineIsDroppedNotCommitted) {
+TEST_F(TextDriver, ARewriteThatCannotBeWrittenWholeIsDroppedNotCommitted) {
     std::string old_content;
     for (int i = 0; i < 20; ++i) old_content += numbered("%03ld,031,007,old element %ld\n", i, i);
     workspace_.write("s.sty", old_content);
     ASSERT_EQ(open_style("s.sty"), 0);
     ASSERT_EQ(style(fn::empty_file), 0);
-    std::uint16_t failure = 0;
+    std::uint16_t closed = 0;
     {
         // Files of this process cannot grow past 200 bytes: the disk is full for the rewrite.
         rlimit saved{};
@@ -164,18 +164,18 @@ TEST_F(TextDriver, ARewriteThatLostALineIsDroppedNotCommitted) {
         rlimit limit = saved;
         limit.rlim_cur = 200;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        for (int i = 0; i < 20 && failure == 0; ++i) {
+        // The lines gather until the rewrite is written: a full disk shows by the close at
+        // the latest, and the adds report nothing else.
+        for (int i = 0; i < 20; ++i) {
             put_line(numbered("%03ld,031,007,new element %ld", i, i));
-            failure = style(fn::add_record);
+            const std::uint16_t added = style(fn::add_record);
+            EXPECT_TRUE(added == err::none || added == err::disk_full) << added;
         }
-        put_line("a later line that would fit");
-        std::uint16_t later = style(fn::add_record);
+        closed = style(fn::close);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         ::signal(SIGXFSZ, old_handler);
-        EXPECT_EQ(later, failure);  // the rewrite stays failed
     }
-    EXPECT_EQ(failure, err::disk_full);
-    EXPECT_EQ(style(fn::close), err::disk_full);
+    EXPECT_EQ(closed, err::disk_full);
     EXPECT_EQ(workspace_.read("s.sty"), old_content);
     std::size_t files = 0;
     for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
