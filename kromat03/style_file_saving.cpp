@@ -33,7 +33,7 @@ bool save_style_file() {
     for (std::int32_t entry = 1; written && entry <= count; ++entry) {
         rt::queue_get(queue, entry);
         if (rt::error_code() != rt::err::none) rt::stop_box(rt::error_text());
-        d.STY.STYLES = encode_style_line(d.SELECT_STYLE$MEMQUEUE.MEM);
+        write_style_line(d.SELECT_STYLE$MEMQUEUE.MEM, d.STY.STYLES);
         kromats::style_driver(rt::fn::add_record, d.STY_FILE, {});
         if (rt::error_code() != rt::err::none) {
             report_unsaved();

@@ -1,5 +1,9 @@
-// Style file lines <-> elements.
+// Style file lines <-> elements. A Save writes every element and a read decodes every
+// line, so both work on views of the record, without a text of their own.
 #include "kromat03/style_line.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "runtime/text.h"
 
@@ -7,9 +11,40 @@ namespace kromat03 {
 namespace {
 
 std::uint8_t number_field(std::string_view text) {
-    // Through the three-character picture, as the file's numbers are at most three digits.
-    const std::int32_t value = rt::text_to_number(rt::formatted(rt::text_to_number(text), "n3"));
-    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFF);
+    // Through the three-character picture "n3", as the file's numbers are at most three
+    // digits: what it cannot show (below -99, above 999) reads as 0, the rest modulo 256.
+    // One to three digits alone, as the program writes them, are read here at once.
+    unsigned value = 0;
+    bool digits = !text.empty() && text.size() <= 3;
+    for (std::size_t i = 0; digits && i < text.size(); ++i) {
+        const unsigned digit = unsigned(text[i]) - '0';
+        digits = digit <= 9;
+        value = value * 10 + digit;
+    }
+    if (digits) return static_cast<std::uint8_t>(value & 0xFF);
+    const std::int32_t number = rt::text_to_number(text);
+    return number >= -99 && number <= 999 ? static_cast<std::uint8_t>(static_cast<std::uint32_t>(number) & 0xFF) : 0;
+}
+
+// The first comma at or after `position` (from 1; below 1 counts as 1); 0 when none.
+// The commas lie a few characters apart: a plain loop beats a call of memchr.
+[[gnu::always_inline]] inline int comma_from(std::string_view line, int position) {
+    for (std::size_t at = std::size_t(std::max(position, 1) - 1); at < line.size(); ++at)
+        if (line[at] == ',') return int(at) + 1;
+    return 0;
+}
+
+// The text from position `first` to `last` (from 1) as rt::substring takes it: only the
+// positions inside the line, nothing when the end lies before the start.
+[[gnu::always_inline]] inline std::string_view from_to(std::string_view line, int first, int last) {
+    const int begin = std::max(first, 1), end = std::min(last, int(line.size()));
+    return begin > end ? std::string_view() : line.substr(std::size_t(begin - 1), std::size_t(end - begin + 1));
+}
+
+void write_number(char* out, std::uint8_t n) {  // the picture "p###p"
+    out[0] = char('0' + n / 100);
+    out[1] = char('0' + n / 10 % 10);
+    out[2] = char('0' + n % 10);
 }
 
 }  // namespace
@@ -19,37 +54,44 @@ bool is_comment_line(std::string_view line) {
 }
 
 bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
-    rt::FixedText<style_record_length> record;
-    record = line;  // the record: cut or padded to 80
-    const std::string_view l = record.view();
+    // The record is the line cut to 80; the blanks that would pad a shorter one change
+    // nothing below (numbers ignore them, the description is padded anyway).
+    const std::string_view l = line.substr(0, style_record_length);
     if (is_comment_line(l)) return false;
 
-    // The three commas are searched in the line without its trailing blanks, each from
-    // just after the one before; a search that finds none gives 0, so a later search
-    // starts again at position 1.
-    const std::string t = rt::clip(l);
-    const int c1 = rt::find_text(",", t, 1, 1);
-    const int c2 = rt::find_text(",", t, c1 + 1, 1);
-    const int c3 = rt::find_text(",", t, c2 + 1, 1);
+    // Each comma is searched from just after the one before; a search that finds none
+    // gives 0, so a later search starts again at position 1.
+    const int c1 = comma_from(l, 1);
+    const int c2 = comma_from(l, c1 + 1);
+    const int c3 = comma_from(l, c2 + 1);
 
     // Each field runs from just after one comma to just before the next, however the
     // searches came out; a field whose end lies before its start is empty.
-    auto from_to = [&l](int first, int last) { return rt::substring(l, first, last - first + 1); };
-    const std::string piece[4] = {from_to(1, c1 - 1), from_to(c1 + 1, c2 - 1), from_to(c2 + 1, c3 - 1),
-                                  from_to(c3 + 1, int(l.size()))};
-
-    element.TAG = number_field(piece[0]);
-    element.COLOR = number_field(piece[1]);
-    element.MONO = number_field(piece[2]);
-    element.DESCRIPTION = piece[3];
+    element.TAG = number_field(from_to(l, 1, c1 - 1));
+    element.COLOR = number_field(from_to(l, c1 + 1, c2 - 1));
+    element.MONO = number_field(from_to(l, c2 + 1, c3 - 1));
+    element.DESCRIPTION = from_to(l, c3 + 1, int(style_record_length));
     return true;
 }
 
+void write_style_line(const kromats::ElementLine& element, rt::FixedText<style_record_length>& record) {
+    char* out = record.chars;
+    write_number(out, element.TAG);
+    out[3] = ',';
+    write_number(out + 4, element.COLOR);
+    out[7] = ',';
+    write_number(out + 8, element.MONO);
+    out[11] = ',';
+    const std::string_view description = element.DESCRIPTION.view();
+    std::memcpy(out + 12, description.data(), description.size());
+    const std::size_t used = 12 + description.size();
+    std::memset(out + used, ' ', style_record_length - used);
+}
+
 std::string encode_style_line(const kromats::ElementLine& element) {
-    std::string line = rt::formatted(element.TAG, "p###p") + "," + rt::formatted(element.COLOR, "p###p") + "," +
-                       rt::formatted(element.MONO, "p###p") + "," + std::string(element.DESCRIPTION.view());
-    line.resize(style_record_length, ' ');
-    return line;
+    rt::FixedText<style_record_length> record;
+    write_style_line(element, record);
+    return std::string(record.view());
 }
 
 }  // namespace kromat03

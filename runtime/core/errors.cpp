@@ -55,6 +55,13 @@ void set_error(std::uint16_t code, std::string_view file, std::string_view text)
     s.file = std::string(file);
 }
 
-void clear_error() { set_error(err::none); }
+// Called after every operation that succeeds, several times for each line a style file
+// reads: the texts are emptied where they are instead of assigned anew.
+void clear_error() {
+    ErrorState& s = state();
+    s.code = err::none;
+    s.text.clear();
+    s.file.clear();
+}
 
 }  // namespace rt

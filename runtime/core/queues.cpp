@@ -11,9 +11,14 @@
 namespace rt {
 namespace {
 
+// The entries one after another in one block: a queue is filled line by line (the element
+// list's from a whole style file), and one block grows without an allocation per entry.
 struct QueueStore {
-    std::vector<std::vector<std::uint8_t>> entries;
+    std::size_t length = 0;  // of every entry: the line length when the queue got its first
+    std::int32_t count = 0;
+    std::vector<std::uint8_t> bytes;
     std::int32_t last_read = 0;  // 0: none
+    std::uint8_t* entry(std::int32_t e) { return bytes.data() + std::size_t(e - 1) * length; }
 };
 
 std::map<const QueueControlBlock*, QueueStore>& stores() {
@@ -21,28 +26,46 @@ std::map<const QueueControlBlock*, QueueStore>& stores() {
     return s;
 }
 
-QueueStore& store_of(const QueueControlBlock& q) { return stores()[&q]; }
+// The queue used last, remembered: a queue is mostly filled and read entry after entry.
+// Its store stays where it is in the map until queue_free erases it.
+struct LastUsed {
+    const QueueControlBlock* queue = nullptr;
+    QueueStore* store = nullptr;
+};
+LastUsed last_used;
+
+QueueStore& store_of(const QueueControlBlock& q) {
+    if (last_used.queue != &q) last_used = {&q, &stores()[&q]};
+    return *last_used.store;
+}
 
 std::span<std::uint8_t> line_record(const QueueControlBlock& q) {
     return ProgramMemory::bytes(q.line_record.address(), q.line_length.get());
 }
 
-bool exists(const QueueStore& s, std::int32_t entry) { return entry >= 1 && std::size_t(entry) <= s.entries.size(); }
+bool exists(const QueueStore& s, std::int32_t entry) { return entry >= 1 && entry <= s.count; }
 
 void missing_entry(std::int32_t entry) {
     set_error(err::entry_not_found, {}, "Queue entry " + std::to_string(entry) + " not found");
 }
 
+// The line record into the stored entry: cut or padded with zero bytes to its length.
+void store(QueueStore& s, std::int32_t entry, std::span<const std::uint8_t> line) {
+    std::uint8_t* stored = s.entry(entry);
+    const std::size_t n = std::min(line.size(), s.length);
+    std::copy_n(line.begin(), n, stored);
+    std::fill(stored + n, stored + s.length, std::uint8_t(0));
+}
+
 }  // namespace
 
-void queue_add(QueueControlBlock& q) { queue_insert(q, queue_count(q) + 1); }
+void queue_add(QueueControlBlock& q) { queue_insert(q, store_of(q).count + 1); }
 
 void queue_get(QueueControlBlock& q, std::int32_t entry) {
     QueueStore& s = store_of(q);
     if (!exists(s, entry)) return missing_entry(entry);
-    const std::vector<std::uint8_t>& stored = s.entries[std::size_t(entry - 1)];
     std::span<std::uint8_t> line = line_record(q);
-    std::copy_n(stored.begin(), std::min(stored.size(), line.size()), line.begin());
+    std::copy_n(s.entry(entry), std::min(s.length, line.size()), line.begin());
     s.last_read = entry;
     clear_error();
 }
@@ -50,23 +73,34 @@ void queue_get(QueueControlBlock& q, std::int32_t entry) {
 void queue_put(QueueControlBlock& q) {
     QueueStore& s = store_of(q);
     if (!exists(s, s.last_read)) return missing_entry(s.last_read);
-    std::span<const std::uint8_t> line = line_record(q);
-    s.entries[std::size_t(s.last_read - 1)].assign(line.begin(), line.end());
+    store(s, s.last_read, line_record(q));
     clear_error();
 }
 
-void queue_free(QueueControlBlock& q) { stores().erase(&q); }
+void queue_free(QueueControlBlock& q) {
+    if (last_used.queue == &q) last_used = {};
+    stores().erase(&q);
+}
 
 std::int32_t queue_count(QueueControlBlock& q) {
     auto it = stores().find(&q);
-    return it == stores().end() ? 0 : std::int32_t(it->second.entries.size());
+    return it == stores().end() ? 0 : it->second.count;
 }
 
 void queue_insert(QueueControlBlock& q, std::int32_t before_entry) {
     QueueStore& s = store_of(q);
-    if (before_entry < 1 || std::size_t(before_entry) > s.entries.size() + 1) return missing_entry(before_entry);
+    if (before_entry < 1 || before_entry > s.count + 1) return missing_entry(before_entry);
     std::span<const std::uint8_t> line = line_record(q);
-    s.entries.emplace(s.entries.begin() + (before_entry - 1), line.begin(), line.end());
+    if (s.count == 0) s.length = line.size();
+    if (before_entry == s.count + 1 && line.size() == s.length) {
+        s.bytes.insert(s.bytes.end(), line.begin(), line.end());  // the usual case: one more at the end
+        ++s.count;
+    } else {
+        const auto at = s.bytes.begin() + std::ptrdiff_t(std::size_t(before_entry - 1) * s.length);
+        s.bytes.insert(at, s.length, std::uint8_t(0));
+        ++s.count;
+        store(s, before_entry, line);
+    }
     if (s.last_read >= before_entry) ++s.last_read;  // it stays on the same entry
     clear_error();
 }
@@ -74,7 +108,9 @@ void queue_insert(QueueControlBlock& q, std::int32_t before_entry) {
 void queue_delete(QueueControlBlock& q, std::int32_t entry) {
     QueueStore& s = store_of(q);
     if (!exists(s, entry)) return missing_entry(entry);
-    s.entries.erase(s.entries.begin() + (entry - 1));
+    const auto at = s.bytes.begin() + std::ptrdiff_t(std::size_t(entry - 1) * s.length);
+    s.bytes.erase(at, at + std::ptrdiff_t(s.length));
+    --s.count;
     if (s.last_read == entry) s.last_read = 0;
     else if (s.last_read > entry) --s.last_read;
     clear_error();
@@ -83,7 +119,7 @@ void queue_delete(QueueControlBlock& q, std::int32_t entry) {
 std::span<const std::uint8_t> queue_entry(QueueControlBlock& q, std::int32_t entry) {
     auto it = stores().find(&q);
     if (it == stores().end() || !exists(it->second, entry)) return {};
-    return it->second.entries[std::size_t(entry - 1)];
+    return {it->second.entry(entry), it->second.length};
 }
 
 }  // namespace rt

@@ -28,5 +28,7 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element);
 // The 80-character record of an element: "p###p" numbers and the description padded to
 // 40, joined by commas, padded with blanks to 80.
 std::string encode_style_line(const kromats::ElementLine& element);
+// The same written straight into a record (the style file's STY:STYLES).
+void write_style_line(const kromats::ElementLine& element, rt::FixedText<style_record_length>& record);
 
 }  // namespace kromat03
