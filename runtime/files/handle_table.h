@@ -14,7 +14,7 @@ namespace rt::files {
 template <class File>
 class HandleTable {
 public:
-    explicit HandleTable(std::uint16_t tag) : tag_(tag) {}
+    constexpr explicit HandleTable(std::uint16_t tag) : tag_(tag) {}
 
     File* find(const FileControlBlock& fcb) {
         State s = read(fcb);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -15,28 +16,23 @@
 
 namespace rt::files::text {
 
+namespace {
+// A rewrite's lines go to its temporary in blocks of this size: few writes, and a buffer
+// that is filled again instead of growing (measured: a MiB beats both a quarter of one
+// and the whole rewrite in one buffer).
+constexpr std::size_t rewrite_block = std::size_t(1) << 20;
+}  // namespace
+
 std::vector<std::string> split_lines(std::string_view content, std::size_t width) {
     std::vector<std::string> lines;
     for (LineReader reader(content); !reader.at_end();) lines.emplace_back(reader.next().substr(0, width));
     return lines;
 }
 
-LineReader::LineReader(std::string_view content) : rest_(content) {
+LineReader::LineReader(std::string_view content) : rest_(content), end_(content.data() + content.size()) {
     // Editors that save UTF-8 may put a byte-order mark first: it is no part of the first line.
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (rest_.starts_with(byte_order_mark)) rest_.remove_prefix(byte_order_mark.size());
-}
-
-std::string_view LineReader::next() {
-    const std::size_t end = rest_.find('\n');
-    std::string_view line = rest_.substr(0, end);
-    if (end == std::string_view::npos) {
-        rest_ = {};
-        return line;  // a last line without its line end keeps even a carriage return
-    }
-    rest_.remove_prefix(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
 }
 
 std::uint16_t TextFile::open(const std::string& name, const ShareMode& mode) {
@@ -52,11 +48,12 @@ std::uint16_t TextFile::open(const std::string& name, const ShareMode& mode) {
 
 std::uint16_t TextFile::commit() {
     if (!temp_fd_.valid()) return err::none;
+    std::uint16_t written = std::exchange(rewrite_failure_, err::none);
+    if (!written) written = write_rewrite();
     Fd temp = std::move(temp_fd_);
     std::string temp_name = std::move(temp_name_);
-    const std::string lines = std::exchange(rewrite_, std::string());
-    std::uint16_t written =
-        write_at(temp.get(), {reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size()}, 0);
+    temp_end_ = 0;
+    rewrite_ = std::string();
     if (!written) written = sync_data(temp.get());
     if (written) {
         ::unlink(temp_name.c_str());
@@ -104,7 +101,7 @@ std::uint16_t TextFile::close() {
     std::uint16_t code = commit();
     if (fd_.valid()) release_share(fd_.get());
     fd_.reset();
-    content_.reset();
+    content_.release();
     lines_ = {};
     return code;
 }
@@ -125,24 +122,22 @@ std::uint16_t TextFile::follow_replacement() {
 std::uint16_t TextFile::start_reading(std::size_t width) {
     width_ = width;
     if (auto code = follow_replacement()) return code;
-    std::size_t size = rewrite_.size();
-    if (!temp_fd_.valid()) {
-        off_t file = 0;
-        if (auto code = file_size(fd_.get(), file)) return code;
-        if (file > max_file_size) return err::file_too_large;
-        size = std::size_t(file);
+    // One read into a buffer that nothing fills first; a pending rewrite reads what it
+    // has written and the lines it holds.
+    const int from = temp_fd_.valid() ? temp_fd_.get() : fd_.get();
+    off_t file = 0;
+    if (auto code = file_size(from, file)) return code;
+    if (file > max_file_size) return err::file_too_large;
+    const std::size_t gathered = temp_fd_.valid() ? rewrite_.size() : 0;
+    lines_ = {};
+    char* content = content_.reserve(std::size_t(file) + gathered);
+    std::size_t size = 0;
+    if (auto code = read_at(from, {reinterpret_cast<std::uint8_t*>(content), std::size_t(file)}, 0, size)) return code;
+    if (gathered) {
+        std::copy(rewrite_.begin(), rewrite_.end(), content + size);
+        size += gathered;
     }
-    // One read into a buffer that nothing fills first; a pending rewrite reads its lines.
-    std::unique_ptr<char[]> content(new char[std::max<std::size_t>(size, 1)]);
-    if (temp_fd_.valid()) {
-        std::copy(rewrite_.begin(), rewrite_.end(), content.get());
-    } else {
-        std::size_t got = 0;
-        if (auto code = read_at(fd_.get(), {reinterpret_cast<std::uint8_t*>(content.get()), size}, 0, got)) return code;
-        size = got;
-    }
-    content_ = std::move(content);
-    lines_ = LineReader({content_.get(), size});
+    lines_ = LineReader({content, size});
     read_started_ = true;
     return err::none;
 }
@@ -161,7 +156,12 @@ std::uint16_t TextFile::read_next(std::span<std::uint8_t> record) {
     if (end) return err::no_record;
     const std::string_view line = lines_.next();  // the rest of a long line is dropped
     const std::size_t n = std::min({line.size(), width_, record.size()});
-    std::memcpy(record.data(), line.data(), n);
+    // A style line's record is 80 bytes: copied as one block of that size (inline, where a
+    // copy of the line's own length is a call), then the line's end blanked.
+    constexpr std::size_t usual = 80;
+    if (record.size() == usual && lines_.left_from(line.data()) >= usual)
+        std::memcpy(record.data(), line.data(), usual);
+    else std::memcpy(record.data(), line.data(), n);
     std::memset(record.data() + n, ' ', record.size() - n);
     return err::none;
 }
@@ -187,29 +187,51 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
 
 std::uint16_t TextFile::append(std::span<const std::uint8_t> record) {
     if (!mode_.write) return err::access_denied;
-    // Without its trailing blanks, eight at a time: a Save appends every element's record.
+    // Without its trailing blanks, found eight bytes at a time: a Save appends every
+    // element's record, half of it blanks.
     std::size_t length = record.size();
     constexpr std::uint64_t eight_blanks = 0x2020202020202020ull;
-    for (std::uint64_t word = 0; length >= 8; length -= 8) {
+    while (length >= 8) {
+        std::uint64_t word = 0;
         std::memcpy(&word, record.data() + length - 8, 8);
-        if (word != eight_blanks) break;
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        if (const std::uint64_t others = word ^ eight_blanks) {
+            length -= std::size_t(std::countl_zero(others)) / 8;  // the blanks after the last other byte
+            break;
+        }
+        length -= 8;
     }
     while (length > 0 && record[length - 1] == ' ') --length;
     const std::string_view line(reinterpret_cast<const char*>(record.data()), length);
     if (!temp_fd_.valid()) return append_to_file(line);
-    // A rewrite's lines gather in memory until commit() writes them at once.
+    if (rewrite_failure_) return rewrite_failure_;
     rewrite_.append(line);
     rewrite_ += '\n';
-    return err::none;
+    if (rewrite_.size() >= rewrite_block) rewrite_failure_ = write_rewrite();
+    return rewrite_failure_;
+}
+
+std::uint16_t TextFile::write_rewrite() {
+    const std::uint16_t code =
+        write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(rewrite_.data()), rewrite_.size()}, temp_end_);
+    temp_end_ += off_t(rewrite_.size());
+    rewrite_.clear();
+    return code;
 }
 
 std::uint16_t TextFile::empty() {
     if (!mode_.write) return err::access_denied;
     read_started_ = false;
-    content_.reset();
+    content_.release();
     lines_ = {};
     rewrite_.clear();
-    if (temp_fd_.valid()) return err::none;
+    rewrite_.reserve(rewrite_block + 128);
+    rewrite_failure_ = err::none;
+    if (temp_fd_.valid()) {
+        if (temp_end_ > 0 && ::ftruncate(temp_fd_.get(), 0) != 0) return code_for_errno(errno);
+        temp_end_ = 0;
+        return err::none;
+    }
     std::string temp_name;
     Fd temp;
     // Not synced now: commit() syncs it once it holds the new lines.

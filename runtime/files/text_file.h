@@ -1,14 +1,16 @@
 #pragma once
 // One open text file: lines as records, appends, and the rewrite that empty-file starts.
 //
-// Reading takes the whole file in with one read and hands out its lines from there.
+// Reading takes the whole file in with one read (into a buffer kept from one read to the
+// next, read_buffer.h) and hands out its lines from there.
 // A rewrite never touches the file itself: empty-file makes a hidden temporary file beside
-// it, which already carries this open's share locks, the new lines gather in memory, and
-// commit() writes them to the temporary with one write, syncs it and exchanges it with the
-// old file, syncs the directory and only then removes the old one, so a failed sync puts
-// the old file back. Until then the old content is intact; after a crash the name holds
-// either the old or the new content, never a part. A rewrite that cannot be written whole
-// (a full disk) is dropped instead of committed.
+// it, which already carries this open's share locks; the new lines gather in memory and
+// go to the temporary in blocks of a MiB (a style file of under a MiB, tens of thousands
+// of elements, in one write, by the commit); commit() writes what is left, syncs the temporary and
+// exchanges it with the old file, syncs the directory and only then removes the old one,
+// so a failed sync puts the old file back. Until then the old content is intact; after a
+// crash the name holds either the old or the new content, never a part. A rewrite that
+// cannot be written whole (a full disk) is dropped instead of committed.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "os_file.h"
+#include "read_buffer.h"
 #include "share_lock.h"
 
 namespace rt::files::text {
@@ -35,10 +38,25 @@ public:
     LineReader() = default;
     explicit LineReader(std::string_view content);
     bool at_end() const { return rest_.empty(); }
-    std::string_view next();  // the next line, whole (the caller cuts it); empty at the end
+    // The next line, whole (the caller cuts it); empty at the end. A last line without its
+    // line end keeps even a carriage return.
+    std::string_view next() {
+        const std::size_t end = rest_.find('\n');
+        std::string_view line = rest_.substr(0, end);
+        if (end == std::string_view::npos) {
+            rest_ = {};
+            return line;
+        }
+        rest_.remove_prefix(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    }
+    // What is left of the content from `p` on (a point in it): that much may be read there.
+    std::size_t left_from(const char* p) const { return std::size_t(end_ - p); }
 
 private:
     std::string_view rest_;
+    const char* end_ = nullptr;
 };
 
 class TextFile {
@@ -61,6 +79,7 @@ private:
     std::uint16_t follow_replacement();
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
     std::uint16_t append_to_file(std::string_view line);
+    std::uint16_t write_rewrite();  // the gathered lines to the temporary
 
     Fd fd_;
     std::string name_;
@@ -68,14 +87,17 @@ private:
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     // What reading started on, and where it has got to.
-    std::unique_ptr<char[]> content_;
+    ReadBuffer content_;
     LineReader lines_;
     bool read_started_ = false;
     std::size_t width_ = 80;
-    // The pending rewrite: its temporary file and the lines it is to hold.
+    // The pending rewrite: its temporary file, how much of it is written, the lines that
+    // are not yet, and the failure that keeps it from being committed.
     Fd temp_fd_;
     std::string temp_name_;
+    off_t temp_end_ = 0;
     std::string rewrite_;
+    std::uint16_t rewrite_failure_ = 0;
 };
 
 }  // namespace rt::files::text

@@ -24,10 +24,10 @@ namespace rt {
 namespace {
 using files::text::TextFile;
 
-files::HandleTable<TextFile>& table() {
-    static files::HandleTable<TextFile> instance(0x5854);
-    return instance;
-}
+// Constant-initialised: the calls made for every line of a file find it without a guard,
+// and it outlives every hook that runs at exit.
+constinit files::HandleTable<TextFile> open_files(0x5854);
+files::HandleTable<TextFile>& table() { return open_files; }
 
 bool stat_of(const std::string& name, struct stat& st) { return !name.empty() && ::stat(name.c_str(), &st) == 0; }
 

@@ -93,6 +93,22 @@ TEST_F(TextDriver, AddAppendsWithoutTrailingBlanksAndKeepsAnUnendedLastLine) {
     EXPECT_EQ(workspace_.read("t.sty"), "first\n001,031,007,Text   with blanks\n\n");
 }
 
+TEST_F(TextDriver, ARewriteDropsExactlyTheTrailingBlanksOfEveryRecord) {
+    // Records whose last other byte falls on every place of the 80, blanks inside kept.
+    workspace_.write("t.sty", "old\n");
+    ASSERT_EQ(open_style("t.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    std::string expected;
+    for (std::size_t last = 0; last <= 80; ++last) {
+        std::string line(last, 'x');
+        for (std::size_t i = 1; i + 1 < last; i += 3) line[i] = ' ';
+        append(line);
+        expected += line + "\n";
+    }
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("t.sty"), expected);
+}
+
 TEST_F(TextDriver, CreateMakesAnEmptyFileUnderTheNameAsGiven) {
     set_text(blocks_->style_name, "New.sty");
     EXPECT_EQ(style(fn::create), 0);
