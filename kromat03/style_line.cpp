@@ -70,7 +70,10 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
     element.TAG = number_field(from_to(l, 1, c1 - 1));
     element.COLOR = number_field(from_to(l, c1 + 1, c2 - 1));
     element.MONO = number_field(from_to(l, c2 + 1, c3 - 1));
-    element.DESCRIPTION = from_to(l, c3 + 1, int(style_record_length));
+    const std::string_view description = from_to(l, c3 + 1, int(style_record_length));
+    const std::size_t n = std::min(description.size(), sizeof element.DESCRIPTION.chars);
+    if (n > 0) std::memcpy(element.DESCRIPTION.chars, description.data(), n);  // cut or padded to 40
+    std::memset(element.DESCRIPTION.chars + n, ' ', sizeof element.DESCRIPTION.chars - n);
     return true;
 }
 

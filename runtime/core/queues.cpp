@@ -2,7 +2,9 @@
 #include "runtime/queues.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,14 +13,32 @@
 namespace rt {
 namespace {
 
-// The entries one after another in one block: a queue is filled line by line (the element
-// list's from a whole style file), and one block grows without an allocation per entry.
+// The entries in blocks of a fixed number of them (a power of two, so an entry is found by
+// a shift and a mask): a queue is filled line by line, the element list's from a whole
+// style file, and blocks are added as it grows, never moved, copied or allocated anew,
+// as one growing array would be.
 struct QueueStore {
+    static constexpr int block_shift = 10;
+    static constexpr std::size_t per_block = std::size_t(1) << block_shift;
+
     std::size_t length = 0;  // of every entry: the line length when the queue got its first
     std::int32_t count = 0;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks;
     std::int32_t last_read = 0;  // 0: none
-    std::uint8_t* entry(std::int32_t e) { return bytes.data() + std::size_t(e - 1) * length; }
+
+    std::uint8_t* entry(std::int32_t e) {
+        const std::size_t i = std::size_t(e - 1);
+        return blocks[i >> block_shift].get() + (i & (per_block - 1)) * length;
+    }
+    std::uint8_t* grow() {  // one more entry at the end, its bytes as they come
+        if (std::size_t(count) == blocks.size() * per_block)
+            blocks.push_back(
+                std::unique_ptr<std::uint8_t[]>(new std::uint8_t[per_block * std::max<std::size_t>(length, 1)]));
+        return entry(++count);
+    }
+    void shrink() {  // the last entry gone
+        if (std::size_t(--count) == (blocks.size() - 1) * per_block) blocks.pop_back();
+    }
 };
 
 std::map<const QueueControlBlock*, QueueStore>& stores() {
@@ -91,16 +111,14 @@ void queue_insert(QueueControlBlock& q, std::int32_t before_entry) {
     QueueStore& s = store_of(q);
     if (before_entry < 1 || before_entry > s.count + 1) return missing_entry(before_entry);
     std::span<const std::uint8_t> line = line_record(q);
-    if (s.count == 0) s.length = line.size();
-    if (before_entry == s.count + 1 && line.size() == s.length) {
-        s.bytes.insert(s.bytes.end(), line.begin(), line.end());  // the usual case: one more at the end
-        ++s.count;
-    } else {
-        const auto at = s.bytes.begin() + std::ptrdiff_t(std::size_t(before_entry - 1) * s.length);
-        s.bytes.insert(at, s.length, std::uint8_t(0));
-        ++s.count;
-        store(s, before_entry, line);
+    if (s.count == 0) {
+        s.length = line.size();
+        s.blocks.clear();
     }
+    s.grow();
+    // The entries from before_entry on move one place up (none for the usual add at the end).
+    for (std::int32_t e = s.count; e > before_entry; --e) std::memcpy(s.entry(e), s.entry(e - 1), s.length);
+    store(s, before_entry, line);
     if (s.last_read >= before_entry) ++s.last_read;  // it stays on the same entry
     clear_error();
 }
@@ -108,9 +126,8 @@ void queue_insert(QueueControlBlock& q, std::int32_t before_entry) {
 void queue_delete(QueueControlBlock& q, std::int32_t entry) {
     QueueStore& s = store_of(q);
     if (!exists(s, entry)) return missing_entry(entry);
-    const auto at = s.bytes.begin() + std::ptrdiff_t(std::size_t(entry - 1) * s.length);
-    s.bytes.erase(at, at + std::ptrdiff_t(s.length));
-    --s.count;
+    for (std::int32_t e = entry; e < s.count; ++e) std::memcpy(s.entry(e), s.entry(e + 1), s.length);
+    s.shrink();
     if (s.last_read == entry) s.last_read = 0;
     else if (s.last_read > entry) --s.last_read;
     clear_error();
