@@ -4,15 +4,20 @@
 namespace rt {
 namespace {
 
-struct ErrorState {
-    std::uint16_t code = err::none;
+// The code is read and cleared after every operation, several times for each line of a
+// style file that is read or saved: it and whether the texts hold anything are plain
+// constant-initialised values, and the texts are only reached when they do.
+constinit std::uint16_t current_code = err::none;
+constinit bool texts_held = false;
+
+struct ErrorTexts {
     std::string text;
     std::string file;
 };
 
-ErrorState& state() {
-    static ErrorState s;
-    return s;
+ErrorTexts& texts() {
+    static ErrorTexts t;
+    return t;
 }
 
 }  // namespace
@@ -44,24 +49,21 @@ std::string_view error_text_for(std::uint16_t code) {
     }
 }
 
-std::uint16_t error_code() { return state().code; }
-std::string error_text() { return state().text; }
-std::string error_file() { return state().file; }
+std::uint16_t error_code() { return current_code; }
+std::string error_text() { return texts_held ? texts().text : std::string(); }
+std::string error_file() { return texts_held ? texts().file : std::string(); }
 
 void set_error(std::uint16_t code, std::string_view file, std::string_view text) {
-    ErrorState& s = state();
-    s.code = code;
-    s.text = text.empty() ? std::string(error_text_for(code)) : std::string(text);
-    s.file = std::string(file);
+    ErrorTexts& t = texts();
+    current_code = code;
+    t.text = text.empty() ? std::string(error_text_for(code)) : std::string(text);
+    t.file = std::string(file);
+    texts_held = true;
 }
 
-// Called after every operation that succeeds, several times for each line a style file
-// reads: the texts are emptied where they are instead of assigned anew.
 void clear_error() {
-    ErrorState& s = state();
-    s.code = err::none;
-    s.text.clear();
-    s.file.clear();
+    current_code = err::none;
+    texts_held = false;
 }
 
 }  // namespace rt
