@@ -12,7 +12,7 @@
 
 #include "cell_painter.h"
 #include "png_image.h"
-#include "terminal_session.h"
+#include "support/terminal_session.h"
 
 namespace {
 

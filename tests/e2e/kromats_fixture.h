@@ -9,8 +9,8 @@
 
 #include "catalog_reader.h"
 #include "e2e_paths.h"
+#include "support/terminal_session.h"
 #include "support/workspace.h"
-#include "terminal_session.h"
 
 namespace e2e {
 

@@ -3,7 +3,7 @@
 // terminal's modes after the program ends and after SIGTERM.
 #include <gtest/gtest.h>
 
-#include "pty_terminal.h"
+#include "support/pty_terminal.h"
 #include "terminal_child.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "terminal_session.h"
+#include "support/terminal_session.h"
 
 #include <signal.h>
 #include <termios.h>
