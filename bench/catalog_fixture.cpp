@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench_workspace.h"
-#include "catalog_format.h"
 #include "kromats/program_data.h"
+#include "runtime/catalog_format.h"
 #include "runtime/errors.h"
 
 namespace bench {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog_format.h"
 #include "fuzz_workspace.h"
+#include "runtime/catalog_format.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog_format.h"
-#include "key_array.h"
 #include "os_file.h"
+#include "runtime/catalog_format.h"
+#include "runtime/key_array.h"
 #include "share_lock.h"
 
 namespace rt::files::catalog {

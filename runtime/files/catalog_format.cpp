@@ -1,4 +1,4 @@
-#include "catalog_format.h"
+#include "runtime/catalog_format.h"
 
 #include <algorithm>
 #include <cstring>

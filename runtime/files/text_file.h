@@ -15,16 +15,13 @@
 #include <vector>
 
 #include "os_file.h"
+#include "runtime/text_lines.h"
 #include "share_lock.h"
 
 namespace rt::files::text {
 
 // No style file comes near this; a larger file is refused rather than read into memory.
 inline constexpr off_t max_file_size = off_t(256) << 20;
-
-// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes. A
-// leading UTF-8 byte-order mark is skipped; rewrites never write one.
-std::vector<std::string> split_lines(std::string_view content, std::size_t width);
 
 class TextFile {
 public:

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/display_backend.h"
+#include "runtime/display_geometry.h"
 
 namespace rt::terminal {
 

@@ -6,12 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/display_geometry.h"
 #include "runtime/monochrome.h"
 
 namespace rt::display {
-
-inline constexpr int rows = 25;
-inline constexpr int columns = 80;
 
 struct Cell {
     std::uint8_t ch = ' ';     // code page 437
@@ -26,12 +24,6 @@ struct Cell {
                    monochrome::Contrast contrast_kind = monochrome::Contrast::none, std::uint8_t contrasted = 0)
         : ch(character), attr(attribute), contrast(contrast_kind), against(contrasted) {}
     friend bool operator==(const Cell&, const Cell&) = default;
-};
-
-struct Rows {  // display rows from first to last, 1-based; 0, 0 = none
-    int first = 0, last = 0;
-    bool empty() const { return first == 0; }
-    friend bool operator==(const Rows&, const Rows&) = default;
 };
 
 struct Frame {                                            // the display as it should look now

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "key_array.h"
+#include "runtime/key_array.h"
 
 namespace rt::files::catalog {
 
