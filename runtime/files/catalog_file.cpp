@@ -407,7 +407,9 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     offset = std::uint64_t(data_end_);
     data_end_ += off_t(bytes.size());
     last_checksum_ = entry_checksum(bytes);
-    if (++unsaved_entries_ >= checkpoint_interval) checkpoint();
+    // The change is on disk whatever becomes of the checkpoint: a key file that lags is
+    // only replayed further on the next open, and the next change tries again.
+    if (++unsaved_entries_ >= checkpoint_interval) (void)checkpoint();
     return err::none;
 }
 

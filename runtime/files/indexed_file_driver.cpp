@@ -87,8 +87,10 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
             return {};
         }
         if (same && open_file->keys_valid()) return files::report(err::already_open, name), DriverResult{};
-        // Open on another file (or only half open after a key failure): start again on the name it holds now.
-        open_file->close();
+        // Open on another file (or only half open after a key failure): start again on the name
+        // it holds now. Its data file holds every change, so a key file its close could not
+        // write is only replayed further when that file is opened again.
+        (void)open_file->close();
         table().erase(fcb);
     }
     if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
@@ -116,7 +118,8 @@ DriverResult create(FileControlBlock& fcb) {
     fail(code, fcb, *file);
     if (code == err::none) {
         // Held until the block's open takes it over (or its close lets it go).
-        if (CatalogFile* previous = table().find(fcb)) previous->close();
+        // (Its close writes a lagging key file at best: the data file holds every change.)
+        if (CatalogFile* previous = table().find(fcb)) (void)previous->close();
         table().erase(fcb);
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
@@ -150,7 +153,10 @@ DriverResult read_along_key(FileControlBlock& fcb, CatalogFile::Seek how) {
 
 namespace files {
 void commit_catalogs() {
-    table().for_each([](CatalogFile& file) { file.checkpoint(); });
+    // Best effort: every change is in the data file already, and a key file left behind
+    // is replayed (or rebuilt) on the next open; at the end of the program no one is left
+    // to tell.
+    table().for_each([](CatalogFile& file) { (void)file.checkpoint(); });
 }
 }  // namespace files
 

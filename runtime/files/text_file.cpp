@@ -162,7 +162,10 @@ std::uint16_t TextFile::append_to(int fd, off_t end, std::string_view line, bool
     std::uint16_t code = write_at(fd, data, end);
     if (!code && sync) code = sync_data(fd);
     if (code) {
-        if (::ftruncate(fd, end) == 0 && sync) sync_data(fd);
+        // The line's failure is what the caller learns. Taking its bytes off again is best
+        // effort: a part of it that stays on disk is at worst a line the caller was told
+        // did not get written.
+        if (::ftruncate(fd, end) == 0 && sync) (void)sync_data(fd);
         return code;
     }
     if (fd == temp_fd_.get()) temp_end_ = end + off_t(bytes.size());

@@ -25,24 +25,25 @@ inline constexpr off_t max_file_size = off_t(256) << 20;
 
 class TextFile {
 public:
-    std::uint16_t open(const std::string& name, const ShareMode& mode);  // err::file_too_large beyond max_file_size
-    std::uint16_t close();                                               // commits a pending rewrite first
-    std::uint16_t commit();                                              // the pending rewrite, if any
+    [[nodiscard]] std::uint16_t open(const std::string& name,
+                                     const ShareMode& mode);  // err::file_too_large beyond max_file_size
+    [[nodiscard]] std::uint16_t close();                      // commits a pending rewrite first
+    [[nodiscard]] std::uint16_t commit();                     // the pending rewrite, if any
 
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
     const std::string& name() const { return name_; }
 
-    std::uint16_t start_reading(std::size_t width);
+    [[nodiscard]] std::uint16_t start_reading(std::size_t width);
     // End of file for reading; reading starts at the first line if it has not started.
-    std::uint16_t at_end(std::size_t width, bool& end);
-    std::uint16_t read_next(std::span<std::uint8_t> record);
-    std::uint16_t append(std::span<const std::uint8_t> record);
-    std::uint16_t empty();
+    [[nodiscard]] std::uint16_t at_end(std::size_t width, bool& end);
+    [[nodiscard]] std::uint16_t read_next(std::span<std::uint8_t> record);
+    [[nodiscard]] std::uint16_t append(std::span<const std::uint8_t> record);
+    [[nodiscard]] std::uint16_t empty();
 
 private:
-    std::uint16_t follow_replacement();
+    [[nodiscard]] std::uint16_t follow_replacement();
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
-    std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
+    [[nodiscard]] std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
 
     Fd fd_;
     std::string name_;

@@ -32,7 +32,7 @@ files::HandleTable<TextFile>& table() {
 bool stat_of(const std::string& name, struct stat& st) { return !name.empty() && ::stat(name.c_str(), &st) == 0; }
 
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
-    files::commit_text_files();  // a rewrite still pending is committed on the next open
+    if (files::commit_text_files()) return {};
     auto request = files::open_request(fcb, mode_bits);
     if (!request) return {};
     const auto& [name, mode, existing] = *request;
@@ -41,8 +41,9 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
         if (stat_of(existing, st) && open_file->is_file(st.st_dev, st.st_ino)) {
             return files::report(err::already_open, name), DriverResult{};
         }
-        // The name now holds another file: the old one is closed so reads and writes reach the new one.
-        open_file->close();
+        // The name now holds another file: the old one is closed so reads and writes reach the
+        // new one. Its rewrite, if it had one, was committed above: the close cannot fail.
+        (void)open_file->close();
         table().erase(fcb);
     }
     if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
@@ -70,11 +71,11 @@ DriverResult create(FileControlBlock& fcb) {
 }
 
 DriverResult remove_file(FileControlBlock& fcb) {
-    files::commit_text_files();
+    if (files::commit_text_files()) return {};
     std::string name = files::fcb_file_name(fcb);
     if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
     if (TextFile* open_file = table().find(fcb)) {
-        open_file->close();
+        (void)open_file->close();  // nothing left to commit: see above
         table().erase(fcb);
     }
     std::string existing;
@@ -94,7 +95,7 @@ DriverResult remove_file(FileControlBlock& fcb) {
 }
 
 DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
-    files::commit_text_files();
+    if (files::commit_text_files()) return {};
     std::string source = files::fcb_file_name(fcb);
     std::string target =
         files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
@@ -129,14 +130,14 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
 }
 
 DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {
-    files::commit_text_files();
+    if (files::commit_text_files()) return {};
     std::string source = files::fcb_file_name(fcb);
     std::string target =
         files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
     if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
     if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
     if (TextFile* open_file = table().find(fcb)) {
-        open_file->close();
+        (void)open_file->close();  // nothing left to commit: see above
         table().erase(fcb);
     }
     // Names are matched without regard to case: such a new name already reaches the file.
@@ -167,10 +168,17 @@ TextFile* open_file_of(FileControlBlock& fcb) {
 }  // namespace
 
 namespace files {
-void commit_text_files() {
-    table().for_each([](TextFile& file) {
-        if (auto code = file.commit()) report(code, file.name());
+std::uint16_t commit_text_files() {
+    std::uint16_t failure = err::none;
+    std::string failed;
+    table().for_each([&](TextFile& file) {
+        if (auto code = file.commit(); code && !failure) {
+            failure = code;
+            failed = file.name();
+        }
     });
+    if (failure) report(failure, failed);
+    return failure;
 }
 }  // namespace files
 

@@ -27,7 +27,9 @@
 //   place along the key from 1 ("1", "2", ...).
 // ZORASCII: a file beyond text::max_file_size (256 MiB) gives err::file_too_large.
 //   empty_file starts a rewrite that reaches the file whole when committed: on
-//   close, the next open, or halt/exit. remove_file refuses a file another open holds
+//   close, the next open, remove_file, copy_file or rename_file, or halt/exit. A commit
+//   that fails drops the rewrite (the file keeps its old content) and is the error of
+//   the close, or of that next call, which then does nothing else. remove_file refuses a file another open holds
 //   (err::file_in_use). copy_file keeps an existing target as it is and reports success
 //   (copying a file onto itself is a no-op). rename_file gives the file named in the
 //   block the new name in one step, closing the block first: it refuses a file that
