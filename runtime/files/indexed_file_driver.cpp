@@ -86,15 +86,15 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
             if (!keeps_open(code)) table().erase(fcb);
             return {};
         }
-        if (same && open_file->keys_valid()) return files::report(err::already_open, name), DriverResult{};
+        if (same && open_file->keys_valid()) return files::reported(err::already_open, name);
         // Open on another file (or only half open after a key failure): start again on the name
         // it holds now. Its data file holds every change, so a key file its close could not
         // write is only replayed further when that file is opened again.
         (void)open_file->close();
         table().erase(fcb);
     }
-    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
-    if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
+    if (existing.empty()) return files::reported(err::file_not_found, name);
+    if (!layout) return files::reported(err::fatal_file_error, name);
     auto file = std::make_unique<CatalogFile>();
     std::uint16_t code = file->open(existing, *layout, mode);
     fail(code, fcb, *file);
@@ -107,12 +107,12 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
 
 DriverResult create(FileControlBlock& fcb) {
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::reported(err::invalid_name, name);
     auto layout = layout_of(fcb);
-    if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
+    if (!layout) return files::reported(err::fatal_file_error, name);
     std::string existing;
-    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
-    if (!existing.empty()) return files::report(err::file_exists, name), DriverResult{};
+    if (auto code = files::find_existing(name, existing)) return files::reported(code, name);
+    if (!existing.empty()) return files::reported(err::file_exists, name);
     auto file = std::make_unique<CatalogFile>();
     std::uint16_t code = file->create(name, *layout);
     fail(code, fcb, *file);
@@ -167,7 +167,7 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::file_name: return {0, files::fcb_file_name(fcb)};
     case fn::close: {
         CatalogFile* file = table().find(fcb);
-        if (!file) return fail(err::not_open, fcb), DriverResult{};
+        if (!file) return files::reported(err::not_open, files::fcb_file_name(fcb));
         // A file only created lets go of what create held; the block was never open.
         const bool was_open = !file->just_created();
         std::uint16_t code = file->close();
@@ -177,10 +177,11 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     }
     case fn::rebuild_keys: {
         CatalogFile* file = table().find(fcb);
-        if (!file || file->just_created()) return fail(err::not_open, fcb), DriverResult{};
+        if (!file || file->just_created()) return files::reported(err::not_open, files::fcb_file_name(fcb));
         // The rebuild rewrites only the key file from the data; it still needs the file
         // to itself as far as writers go, which every mode with write access and deny-write gives.
-        if (!file->mode().write || !file->mode().deny_write) return fail(err::file_in_use, fcb), DriverResult{};
+        if (!file->mode().write || !file->mode().deny_write)
+            return files::reported(err::file_in_use, files::fcb_file_name(fcb));
         fail(file->rebuild(), fcb, *file);
         return {};
     }
