@@ -196,7 +196,7 @@ extern "C" void ADD_STYLE() {
             rt::select_field(style_file_field);
             rt::select_field(0);
         } else if (field == cancel_button) {
-            kromats::catalog_driver(rt::fn::function16, d().COLORS, {0, {}, {}});
+            kromats::catalog_driver(rt::fn::forget_current, d().COLORS, {0, {}, {}});
             return exit();
         }
     }

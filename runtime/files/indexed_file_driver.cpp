@@ -213,7 +213,7 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::delete_record:
         if (CatalogFile* file = usable(fcb)) fail(file->remove(), fcb, *file);
         return {};
-    case fn::function16:
+    case fn::forget_current:
         // Ends an abandoned edit: the record being edited is no longer the current one.
         if (CatalogFile* file = usable(fcb)) {
             file->forget_current();
