@@ -25,7 +25,7 @@ namespace {
 
 using kromat02::Request;
 
-enum Field { style_file_field = 1, description_field = 2, request_field = 3, ok_button = 4, cancel_button = 5 };
+using namespace kromat02::record_form;
 
 kromats::ProgramData& d() { return kromats::data(); }
 

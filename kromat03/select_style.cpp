@@ -16,14 +16,7 @@
 
 namespace {
 
-enum Field {
-    current_file = 1,
-    element_list = 2,
-    color_button = 3,
-    mono_button = 4,
-    cancel_button = 5,
-    save_button = 6
-};
+using namespace kromat03::element_list;
 
 kromats::ElementLine& element() { return kromats::data().SELECT_STYLE$MEMQUEUE.MEM; }
 
@@ -74,7 +67,7 @@ extern "C" void SELECT_STYLE() {
 
     rt::open_screen(screen);
     rt::display_fields(0, 0);
-    rt::select_field(element_list);
+    rt::select_field(list_field);
 
     element().DESCRIPTION.blank();
     rt::queue_get(queue, 1);
@@ -93,7 +86,7 @@ extern "C" void SELECT_STYLE() {
     for (;;) {
         rt::accept_event();
         switch (rt::event_field()) {
-        case element_list: show_highlighted(); break;
+        case list_field: show_highlighted(); break;
         case color_button: pick_attribute(&kromats::ElementLine::COLOR); break;
         case mono_button: pick_attribute(&kromats::ElementLine::MONO); break;
         case cancel_button: leave(screen); return;

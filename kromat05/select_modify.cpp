@@ -17,14 +17,7 @@
 
 namespace {
 
-enum Field {
-    list_field = 1,
-    insert_button = 2,
-    change_button = 3,
-    delete_button = 4,
-    select_button = 5,
-    cancel_button = 6
-};
+using namespace kromat05::catalog_list;
 
 kromats::ProgramData& d() { return kromats::data(); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kromat04/colour_names.h"
+#include "kromat04/grid_positions.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
 
