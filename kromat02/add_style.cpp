@@ -132,7 +132,7 @@ extern "C" void ADD_STYLE() {
     request_line = rt::centre(kromat02::request_text(request), 30);
     if (request == Request::add) {
         // A new style starts from an empty form.
-        rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view());
+        rt::clear(rt::bytes_of(d().CLR), d().CLR$TYPE.view());
     }
 
     rt::open_screen(form);

@@ -20,11 +20,6 @@ using namespace kromat03::element_list;
 
 kromats::ElementLine& element() { return kromats::data().SELECT_STYLE$MEMQUEUE.MEM; }
 
-std::span<std::uint8_t> element_record() {
-    auto& line = kromats::data().SELECT_STYLE$MEMQUEUE;
-    return {reinterpret_cast<std::uint8_t*>(&line), sizeof line};
-}
-
 // Lets the user pick a new value for one attribute of the highlighted element. On an
 // empty list there is no element to change, so the picker is not offered at all.
 void pick_attribute(std::uint8_t kromats::ElementLine::*attribute) {
@@ -51,7 +46,7 @@ extern "C" void SELECT_STYLE() {
     rt::QueueControlBlock& queue = d.SELECT_STYLE$TCB$MEMQUEUE;
     rt::Text<40> description_copy = rt::Text<40>::blank_text();
 
-    rt::clear(element_record(), d.SELECT_STYLE$TYPE$MEMQUEUE.view());
+    rt::clear(rt::bytes_of(d.SELECT_STYLE$MEMQUEUE), d.SELECT_STYLE$TYPE$MEMQUEUE.view());
     rt::set_screen_state_word(1, 0);
     rt::set_screen_state_word(2, 0);
 
