@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_workspace.h"
-#include "element_list.h"
 #include "floors.h"
+#include "kromat03/element_list.h"
 #include "kromats/program_data.h"
 #include "paired_rounds.h"
 #include "runtime/drivers.h"
@@ -97,16 +97,11 @@ void save(benchmark::State& state, std::uint32_t n) {
     if (rt::queue_count(element_queue()) != std::int32_t(n)) return rounds.fail("wrong element count");
     // The floor writes what the Save writes.
     if (!open_style_file()) return rounds.fail("open failed");
-    kromat03::save_style_file();
-    if (rt::error_code() != rt::err::none) return rounds.fail("save failed");
+    if (!kromat03::save_style_file()) return rounds.fail("save failed");
     const std::string saved = contents(dir / "BENCH.sty");
     const std::filesystem::path floor_file = fixture_dir("style-floor-" + std::to_string(n)) / "BENCH.sty";
     const std::vector<Side> sides = {
-        {measured_side,
-         [] {
-             kromat03::save_style_file();
-             return rt::error_code() == rt::err::none;
-         },
+        {measured_side, [] { return kromat03::save_style_file(); },
          // The element list saves a file it opened; the save closes it.
          [] { return open_style_file(); }},
         {"floor", [&] { return replace_file(floor_file, saved); }},

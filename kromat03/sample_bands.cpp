@@ -1,4 +1,4 @@
-#include "element_list.h"
+#include "kromat03/element_list.h"
 #include "kromat03/element_list_screen.h"
 #include "kromats/program_data.h"
 #include "runtime/screens.h"

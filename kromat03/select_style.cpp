@@ -3,7 +3,7 @@
 // lets the user pick new attributes with the colour picker and writes the file on Save.
 #include <cstdint>
 
-#include "element_list.h"
+#include "kromat03/element_list.h"
 #include "kromat03/element_list_screen.h"
 #include "kromats/file_drivers.h"
 #include "kromats/procedures.h"
