@@ -60,4 +60,9 @@ std::optional<int> take_command_line(int argc, const char* const* argv, const Pr
 
 std::string_view program_name() { return kept_name(); }
 
+void write_error_line(std::string_view text) {
+    const std::string name = kept_name();
+    (void)write_all(stderr, (name.empty() ? "" : name + ": ") + std::string(text) + "\n");
+}
+
 }  // namespace rt

@@ -35,6 +35,7 @@
 #include <cstdio>
 
 #include "engine.h"
+#include "runtime/command_line.h"
 #include "runtime/keys.h"
 #include "runtime/program.h"
 
@@ -299,7 +300,7 @@ std::optional<Input> read_input(int timeout_ms) {
 }
 
 void no_input_possible() {
-    std::fputs("kromats: waiting for input without a display\n", stderr);
+    write_error_line("waiting for input without a display");
     halt(1);
 }
 

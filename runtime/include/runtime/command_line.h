@@ -29,4 +29,8 @@ inline constexpr int usage_error_status = 2;
 // The name given to take_command_line; empty before.
 std::string_view program_name();
 
+// One line of the runtime's own on standard error, after the program's name ("kromats:
+// cannot use the terminal ..."), or alone while the program has given none.
+void write_error_line(std::string_view text);
+
 }  // namespace rt
