@@ -19,19 +19,8 @@ protected:
 };
 
 TEST_F(PendingRewrite, ACommitThatFailsBeforeTheNextCallIsThatCallsErrorAndTheCallDoesNothing) {
-    struct NextCall {
-        const char* what;
-        std::uint8_t function;
-        std::string_view new_name;
-    };
-    const NextCall calls[] = {
-        {"open", rt::fn::open, {}},
-        {"remove", rt::fn::remove_file, {}},
-        {"copy", rt::fn::copy_file, "C.sty"},
-        {"rename", rt::fn::rename_file, "C.sty"},
-    };
-    for (const NextCall& next : calls) {
-        SCOPED_TRACE(next.what);
+    auto next_call_is_refused = [&](const char* what, std::uint8_t function, std::string_view new_name = {}) {
+        SCOPED_TRACE(what);
         workspace_.write("A.sty", "old line\n");
         workspace_.write("B.sty", "another style\n");
         ASSERT_EQ(open_style("A.sty"), rt::err::none);
@@ -41,8 +30,7 @@ TEST_F(PendingRewrite, ACommitThatFailsBeforeTheNextCallIsThatCallsErrorAndTheCa
 
         fail_calls(Call::fdatasync, 1, 1, EIO);  // the rewrite's sync before it takes the name
         set_text(blocks_->style_name, "B.sty");  // the second block names B.sty
-        EXPECT_EQ(style_on(blocks_->style2, next.function, {rt::open_mode::normal, {}, next.new_name}),
-                  rt::err::io_error);
+        EXPECT_EQ(style_on(blocks_->style2, function, {rt::open_mode::normal, {}, new_name}), rt::err::io_error);
         fail_nothing();
         EXPECT_EQ(rt::error_file(), "A.sty");
         EXPECT_EQ(workspace_.read("A.sty"), "old line\n");
@@ -51,7 +39,11 @@ TEST_F(PendingRewrite, ACommitThatFailsBeforeTheNextCallIsThatCallsErrorAndTheCa
 
         style(rt::fn::close);
         style_on(blocks_->style2, rt::fn::close);
-    }
+    };
+    next_call_is_refused("open", rt::fn::open);
+    next_call_is_refused("remove", rt::fn::remove_file);
+    next_call_is_refused("copy", rt::fn::copy_file, "C.sty");
+    next_call_is_refused("rename", rt::fn::rename_file, "C.sty");
 }
 
 }  // namespace

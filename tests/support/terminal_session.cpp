@@ -7,27 +7,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "runtime/cp437.h"
+
 namespace e2e {
 
 namespace {
-
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // The xterm-256 indices the terminal backend gives the sixteen display colours.
 constexpr std::array<int, 16> display_colour_index = {16,  19, 34, 37, 124, 127, 130, 248,
@@ -78,7 +62,8 @@ Cell TerminalSession::cell(int row, int column) const {
 
 std::string TerminalSession::text(int row, int column, int length) const {
     std::string out;
-    for (int c = column; c < column + length && c <= columns(); ++c) append_utf8(out, cell(row, c).ch);
+    for (int c = column; c < column + length && c <= columns(); ++c)
+        rt::cp437::append_utf8(out, char32_t(cell(row, c).ch));
     return out;
 }
 
