@@ -53,8 +53,8 @@ PenChange pen_change(Sequences& seq, const std::optional<Pen>& from, const Pen& 
         out += caps.op;  // both colours back to the defaults
         now.foreground = now.background = -1;
     }
-    if (to.foreground >= 0 && to.foreground != now.foreground) out += seq.setaf(to.foreground);
-    if (to.background >= 0 && to.background != now.background) out += seq.setab(to.background);
+    if (to.foreground >= 0 && to.foreground != now.foreground) seq.setaf.append(out, to.foreground);
+    if (to.background >= 0 && to.background != now.background) seq.setab.append(out, to.background);
     return change;
 }
 

@@ -1,5 +1,8 @@
 #include "runtime/terminal_cells.h"
 
+#include <algorithm>
+#include <string>
+
 #include "runtime/cp437.h"
 #include "runtime/monochrome.h"
 #include "runtime/terminal_mapping.h"
@@ -100,6 +103,29 @@ TerminalCell character(char c, Pen pen) {
     return cell;
 }
 
+// The character as the terminal shows it; its pen says only whether it is from the line set.
+TerminalCell character_cell(std::uint8_t ch, const Rendering& rendering) {
+    if (rendering.utf8) {
+        std::string utf8;
+        cp437::append_utf8(utf8, cp437::to_unicode(ch));
+        TerminalCell out;
+        out.size = std::uint8_t(std::min<std::size_t>(utf8.size(), out.text.size()));
+        for (std::size_t i = 0; i < out.size; ++i) out.text[i] = utf8[i];
+        return out;
+    }
+    if (ch >= 0x20 && ch < 0x7F) return character(char(ch), Pen{});
+    if (ch == 0) return character(' ', Pen{});
+    if (const char letter = line_letter(ch)) {
+        if (const char c = rendering.line_set[std::size_t(letter)]) {
+            Pen pen;
+            pen.line_set = true;
+            return character(c, pen);
+        }
+        return character(ascii_stand_in(letter), Pen{});
+    }
+    return character('?', Pen{});
+}
+
 }  // namespace
 
 Rendering rendering_for(const Capabilities& caps, bool utf8) {
@@ -112,44 +138,34 @@ Rendering rendering_for(const Capabilities& caps, bool utf8) {
             const auto letter = static_cast<unsigned char>(caps.acsc[i]);
             if (letter < r.line_set.size()) r.line_set[letter] = caps.acsc[i + 1];
         }
+    for (int i = 0; i < 256; ++i) {
+        r.characters[std::size_t(i)] = character_cell(std::uint8_t(i), r);
+        if (r.colours >= 8) {
+            const TerminalColour tc = map_attribute(std::uint8_t(i), r.colours);
+            Pen& pen = r.colour_pens[std::size_t(i)];
+            pen.foreground = tc.foreground;
+            pen.background = tc.background;
+            pen.bold = tc.bold;
+        }
+    }
     return r;
 }
 
 TerminalCell terminal_cell(const display::Cell& cell, const Rendering& rendering) {
-    Pen pen;
-    std::uint8_t ch = cell.ch;
-    if (rendering.colours < 8) {
-        const monochrome::Rendition m = monochrome::rendition(cell.attr, cell.contrast, cell.against, rendering.dim);
-        if (m.invisible) ch = ' ';
-        pen.reverse = m.reverse;
-        pen.bold = m.bold;
-        pen.underline = m.underline;
-        pen.dim = m.dim;
-    } else {
-        const TerminalColour tc = map_attribute(cell.attr, rendering.colours);
-        pen.foreground = tc.foreground;
-        pen.background = tc.background;
-        pen.bold = tc.bold;
-    }
-    if (rendering.utf8) {
-        std::string utf8;
-        cp437::append_utf8(utf8, cp437::to_unicode(ch));
-        TerminalCell out;
-        out.size = std::uint8_t(utf8.size());
-        for (std::size_t i = 0; i < utf8.size() && i < out.text.size(); ++i) out.text[i] = utf8[i];
-        out.pen = pen;
+    if (rendering.colours >= 8) {
+        TerminalCell out = rendering.characters[cell.ch];
+        const bool line_set = out.pen.line_set;
+        out.pen = rendering.colour_pens[cell.attr];
+        out.pen.line_set = line_set;
         return out;
     }
-    if (ch >= 0x20 && ch < 0x7F) return character(char(ch), pen);
-    if (ch == 0) return character(' ', pen);
-    if (const char letter = line_letter(ch)) {
-        if (const char c = rendering.line_set[std::size_t(letter)]) {
-            pen.line_set = true;
-            return character(c, pen);
-        }
-        return character(ascii_stand_in(letter), pen);
-    }
-    return character('?', pen);
+    const monochrome::Rendition m = monochrome::rendition(cell.attr, cell.contrast, cell.against, rendering.dim);
+    TerminalCell out = rendering.characters[m.invisible ? std::uint8_t(' ') : cell.ch];
+    out.pen.reverse = m.reverse;
+    out.pen.bold = m.bold;
+    out.pen.underline = m.underline;
+    out.pen.dim = m.dim;
+    return out;
 }
 
 }  // namespace rt::terminal

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
-#include <tuple>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "cursor_motion.h"
@@ -33,6 +33,20 @@ TerminalCell unknown_cell() {
     c.size = 0;
     c.text = {0, 0, 0, 0};
     return c;
+}
+
+TerminalCell blank_in(const Pen& pen) {
+    TerminalCell c;
+    c.pen = pen;
+    return c;
+}
+
+// std::fill by bytes: GCC builds a cell passed to std::fill afresh on every step.
+void fill_cells(std::vector<TerminalCell>::iterator from, std::vector<TerminalCell>::iterator to,
+                const TerminalCell& value) {
+    unsigned char bytes[sizeof(TerminalCell)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    for (; from != to; ++from) std::memcpy(static_cast<void*>(&*from), bytes, sizeof bytes);
 }
 
 // What the terminal shows, as far as the writer knows.
@@ -68,7 +82,7 @@ struct TerminalWriter::Impl {
 
     void move(Shown& s, std::string& out, int row, int column) {
         if (s.row == row && s.column == column) return;
-        out += cheapest_motion(seq, s.row, s.column, row, column, newline_returns);
+        append_motion(seq, out, cheapest_motion(seq, s.row, s.column, row, column, newline_returns));
         s.row = row;
         s.column = column;
         s.after_character = false;
@@ -76,7 +90,7 @@ struct TerminalWriter::Impl {
 
     std::size_t motion_cost(const Shown& s, int row, int column) {
         if (s.row == row && s.column == column) return 0;
-        return cheapest_motion(seq, s.row, s.column, row, column, newline_returns).size();
+        return cheapest_motion(seq, s.row, s.column, row, column, newline_returns).size;
     }
 
     void set_pen(Shown& s, std::string& out, const Pen& pen) {
@@ -164,23 +178,23 @@ struct TerminalWriter::Impl {
             }
             const int next = next_change(s, want, r, c + n);
             const std::size_t written = std::size_t(n) * cell.size;
-            const std::string* more = n >= 2 && !caps().rep.empty() ? &seq.repeat(n) : nullptr;
-            const std::size_t repeated = more && !more->empty() ? cell.size + more->size() : unaffordable;
+            const std::size_t repeated =
+                n >= 2 && seq.repeat.available() ? cell.size + seq.repeat.size(n) : unaffordable;
             std::size_t erased = unaffordable;
-            if (erases_to(s, cell) && !caps().ech.empty()) {
-                erased = seq.ech(n).size();
+            if (erases_to(s, cell) && seq.ech.available()) {
+                erased = seq.ech.size(n);
                 // Erasing leaves the cursor where it was; what follows may need it moved on.
-                if (next >= 0) erased += motion_cost(s, r, c + n);
+                if (next >= 0 && erased < std::min(written, repeated)) erased += motion_cost(s, r, c + n);
             }
             if (erased < written && erased < repeated) {
-                out += seq.ech(n);
+                seq.ech.append(out, n);
                 for (int i = c; i < c + n; ++i) s.at(r, i) = cell;
                 s.after_character = false;
                 if (next < 0) return c + n;
                 move(s, out, r, c + n);
             } else if (repeated < written) {
                 put(s, out, cell);
-                out += *more;
+                seq.repeat.append(out, n);
                 for (int i = c + 1; i < c + n; ++i) s.at(r, i) = cell;
                 advance(s, n - 1);
                 // Some terminals (libvterm among them) take a repeat that stops just before
@@ -198,7 +212,8 @@ struct TerminalWriter::Impl {
                 std::size_t through = 0;
                 for (int i = c; i < next && through < unaffordable; ++i)
                     through = want[i].pen == *s.pen ? through + want[i].size : unaffordable;
-                if (through > motion_cost(s, r, next)) return c;
+                // A motion takes a byte at least and an absolute move at most.
+                if (through > 1 && (through > seq.cup.size(r, next) || through > motion_cost(s, r, next))) return c;
                 for (int i = c; i < next; ++i) put(s, out, want[i]);
                 c = next;
             }
@@ -252,8 +267,8 @@ struct TerminalWriter::Impl {
         const int n = std::abs(shift.by);
         const bool up = shift.by > 0;
         const bool whole = shift.top == 0 && shift.bottom == s.rows - 1;
-        const bool by_region = (!c.csr.empty() || whole) && !(up ? c.ind : c.ri).empty();
-        const bool by_lines = (!c.il1.empty() || !c.il.empty()) && (!c.dl1.empty() || !c.dl.empty());
+        const bool by_region = (seq.csr.available() || whole) && !(up ? c.ind : c.ri).empty();
+        const bool by_lines = (!c.il1.empty() || seq.il.available()) && (!c.dl1.empty() || seq.dl.available());
         if (!by_region && !by_lines) return false;
 
         // The lines that come in are blanks of the current colours: no attribute may be on,
@@ -264,28 +279,27 @@ struct TerminalWriter::Impl {
         pen.line_set = s.line_set.value_or(false);
         set_pen(s, out, pen);
         pen.line_set = false;
-        TerminalCell blank;
-        blank.pen = pen;
+        const TerminalCell blank = blank_in(pen);
 
         if (by_region) {
-            if (!whole) out += seq.csr(shift.top, shift.bottom);
+            if (!whole) seq.csr.append(out, shift.top, shift.bottom);
             s.row = s.column = -1;  // setting the region homes the cursor on some terminals
             move(s, out, up ? shift.bottom : shift.top, 0);
             for (int i = 0; i < n; ++i) out += up ? c.ind : c.ri;
             if (!whole) {
-                out += seq.csr(0, s.rows - 1);
+                seq.csr.append(out, 0, s.rows - 1);
                 s.row = s.column = -1;
             }
         } else {
             auto delete_lines = [&](int at) {
                 move(s, out, at, 0);
-                if (!c.dl.empty() && (n > 1 || c.dl1.empty())) out += seq.dl(n);
+                if (seq.dl.available() && (n > 1 || c.dl1.empty())) seq.dl.append(out, n);
                 else
                     for (int i = 0; i < n; ++i) out += c.dl1;
             };
             auto insert_lines = [&](int at) {
                 move(s, out, at, 0);
-                if (!c.il.empty() && (n > 1 || c.il1.empty())) out += seq.il(n);
+                if (seq.il.available() && (n > 1 || c.il1.empty())) seq.il.append(out, n);
                 else
                     for (int i = 0; i < n; ++i) out += c.il1;
             };
@@ -303,10 +317,10 @@ struct TerminalWriter::Impl {
         auto row_at = [&](int r) { return s.cells.begin() + std::ptrdiff_t(r) * columns; };
         if (up) {
             std::copy(row_at(shift.top + n), row_at(shift.bottom + 1), row_at(shift.top));
-            std::fill(row_at(shift.bottom - n + 1), row_at(shift.bottom + 1), blank);
+            fill_cells(row_at(shift.bottom - n + 1), row_at(shift.bottom + 1), blank);
         } else {
             std::copy_backward(row_at(shift.top), row_at(shift.bottom - n + 1), row_at(shift.bottom + 1));
-            std::fill(row_at(shift.top), row_at(shift.top + n), blank);
+            fill_cells(row_at(shift.top), row_at(shift.top + n), blank);
         }
         return true;
     }
@@ -326,29 +340,38 @@ struct TerminalWriter::Impl {
         if (c.sgr0.find(c.rmacs) == std::string::npos) out += c.rmacs;
         s.line_set = false;
         out += c.enacs;
-        if (!c.csr.empty()) out += seq.csr(0, s.rows - 1);
+        seq.csr.append(out, 0, s.rows - 1);
         s.row = s.column = -1;
         s.after_character = false;
-        std::fill(s.cells.begin(), s.cells.end(), unknown_cell());
-        if (c.clear.empty()) return;
+        if (c.clear.empty()) {
+            fill_cells(s.cells.begin(), s.cells.end(), unknown_cell());
+            return;
+        }
 
-        std::map<std::tuple<int, int>, int> blanks;
-        for (const TerminalCell& cell : want)
-            if (cell.blank() && cell.pen.plain() && (c.bce || cell.pen == Pen{}))
-                ++blanks[{cell.pen.foreground, cell.pen.background}];
+        // A screen has a handful of renditions: counted in a short list.
+        std::vector<std::pair<Pen, int>> blanks;
+        std::size_t last = 0;  // neighbours mostly share their rendition
+        for (const TerminalCell& cell : want) {
+            if (!cell.blank() || !cell.pen.plain() || (!c.bce && cell.pen != Pen{})) continue;
+            if (last < blanks.size() && blanks[last].first == cell.pen) {
+                ++blanks[last].second;
+                continue;
+            }
+            auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == cell.pen; });
+            if (it == blanks.end()) it = blanks.emplace(blanks.end(), cell.pen, 0);
+            ++it->second;
+            last = std::size_t(it - blanks.begin());
+        }
         Pen fill;
         int most = 0;
-        for (const auto& [colours, count] : blanks)
+        for (const auto& [pen, count] : blanks)
             if (count > most) {
                 most = count;
-                fill.foreground = std::int16_t(std::get<0>(colours));
-                fill.background = std::int16_t(std::get<1>(colours));
+                fill = pen;
             }
         set_pen(s, out, fill);
         out += c.clear;
-        TerminalCell blank;
-        blank.pen = fill;
-        std::fill(s.cells.begin(), s.cells.end(), blank);
+        fill_cells(s.cells.begin(), s.cells.end(), blank_in(fill));
         s.row = s.column = 0;
     }
 
@@ -373,7 +396,7 @@ void TerminalWriter::forget(int rows, int columns) {
     Shown& s = impl_->shown;
     s.rows = std::max(0, rows);
     s.columns = std::max(0, columns);
-    s.cells.assign(std::size_t(s.rows) * std::size_t(s.columns), unknown_cell());
+    s.cells.resize(std::size_t(s.rows) * std::size_t(s.columns));  // what they hold is settled when cleared
     s.pen.reset();
     s.line_set.reset();
     s.row = s.column = -1;

@@ -5,6 +5,7 @@
 // alternate character set (or the ASCII that stands in for them) and the rest is ASCII.
 // On a terminal without colours each attribute takes the renditions of monochrome.h.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -27,7 +28,10 @@ struct TerminalCell {
     Pen pen;
     std::string_view bytes() const { return {text.data(), size}; }
     bool blank() const { return size == 1 && text[0] == ' ' && !pen.line_set; }
-    friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
+    friend bool operator==(const TerminalCell& a, const TerminalCell& b) {
+        return std::bit_cast<std::uint32_t>(a.text) == std::bit_cast<std::uint32_t>(b.text) && a.size == b.size &&
+               a.pen == b.pen;
+    }
 };
 
 // How display cells become terminal cells on one terminal.
@@ -38,6 +42,11 @@ struct Rendering {
     // Outside UTF-8: the terminal's character for each VT100 line drawing letter, 0 where
     // it has none (the letter's ASCII stand-in is drawn instead).
     std::array<char, 128> line_set{};
+    // Made once by rendering_for from the above: each code page 437 character as the
+    // terminal shows it (its pen only says whether it is from the line set), and with
+    // colours each attribute's pen; a frame is then a lookup per cell.
+    std::array<TerminalCell, 256> characters{};
+    std::array<Pen, 256> colour_pens{};
 };
 
 Rendering rendering_for(const Capabilities& caps, bool utf8);
