@@ -2,7 +2,8 @@
 // other (fills, texts, line frames, lines moving up and down, the cursor), what the
 // emulator shows after each update is the frame as the terminal renders it, on every
 // kind of terminal; and the usual changes (a focus move on the colour grid, a list
-// scrolling by a line, nothing at all) stay small.
+// scrolling by a line, nothing at all) stay small. Also how display characters come
+// out where the locale is not UTF-8.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "emulated_screen.h"
+#include "kromats/procedures.h"
+#include "kromats/program_data.h"
 #include "runtime/cp437.h"
+#include "runtime/headless.h"
 #include "runtime/monochrome.h"
 #include "runtime/terminal_capabilities.h"
 #include "runtime/terminal_cells.h"
@@ -264,6 +268,102 @@ TEST(TerminalWriter, WhatTheTerminalShowsIsTheFrameOnEveryKindOfTerminal) {
         writer.forget(rows, columns);
         screen.feed(writer.update(rendered.cells(f), cursor_of(f)));
         EXPECT_EQ(differences(screen, rendered, f), "");
+    }
+}
+
+// The colour picker's frames on the headless display: the grid on entry, then after each
+// of the keys.
+std::vector<Frame> picker_frames(const std::vector<const char*>& keys) {
+    std::vector<Frame> frames;
+    auto capture = [&frames](const rt::headless::Snapshot& d) {
+        Frame f;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                f.cells[r][c] = Cell(d.ch[r][c], d.attr[r][c], d.contrast[r][c], d.against[r][c]);
+        f.cursor_row = d.cursor_row;
+        f.cursor_column = d.cursor_column;
+        frames.push_back(f);
+    };
+    rt::headless::Script script;
+    script.check(capture);
+    for (const char* key : keys) script.keys(key).check(capture);
+    script.keys("Esc");
+    const auto out = rt::headless::run(std::move(script), kromats::program_image(), [] { CREATE_SCHEME(0x1F); });
+    EXPECT_FALSE(out.script_ran_out) << out.failure;
+    return frames;
+}
+
+// The catalog list as it shows styles first to first + 14 of 23, one of them highlighted.
+Frame catalog_page(int first, int highlighted) {
+    Frame f;
+    const int left = 18;  // the 43 columns of the window, centred
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 43; ++c) {
+            const bool side = c == 0 || c == 42;
+            f.cells[r][left + c] = r == 0 || side ? Cell(0xDB, 0x71) : r == 24 ? Cell(0xDC, 0x71) : Cell(' ', 0x70);
+        }
+    for (int line = 0; line < 15; ++line) {
+        char name[8];
+        std::snprintf(name, sizeof name, "S%02d", first + line);
+        std::string text = std::string(" ") + name + "      Style number " + std::to_string(first + line);
+        text.resize(37, ' ');
+        for (int c = 0; c < 37; ++c)
+            f.cells[3 + line][left + 3 + c] = Cell(std::uint8_t(text[c]), first + line == highlighted ? 0x0F : 0x30);
+    }
+    return f;
+}
+
+TEST(TerminalWriter, GridMovesAndListScrollsStaySmall) {
+    const Rendered rendered({"xterm-256color", true});
+    ASSERT_TRUE(rendered.ok());
+    EmulatedScreen screen(rows, columns);
+    TerminalWriter writer(rendered.caps());
+    writer.forget(rows, columns);
+    auto show = [&](const Frame& f) {
+        const std::string bytes = writer.update(rendered.cells(f), cursor_of(f));
+        screen.feed(bytes);
+        EXPECT_EQ(differences(screen, rendered, f), "");
+        return bytes.size();
+    };
+
+    // A move of the picker's frame rewrites the frame's cells and the colour's name
+    // (a few hundred bytes at most; the first frame is the whole grid).
+    const std::vector<Frame> grid = picker_frames({"Right", "Right", "Down", "Left", "Up", "Right", "Down"});
+    ASSERT_EQ(grid.size(), 8u);
+    show(grid[0]);
+    for (std::size_t i = 1; i < grid.size(); ++i) EXPECT_LT(show(grid[i]), 400u) << "move " << i;
+    EXPECT_EQ(writer.update(rendered.cells(grid.back()), cursor_of(grid.back())), "") << "nothing changed";
+
+    // One line down past the last line, and back up past the first: the list moves by a
+    // line, the rest of the window stays.
+    writer.forget(rows, columns);
+    show(catalog_page(0, 14));
+    EXPECT_LT(show(catalog_page(1, 15)), 300u) << "scrolled down a line";
+    EXPECT_LT(show(catalog_page(0, 0)), 400u) << "the highlight to the top, scrolled up a line";
+}
+
+TEST(TerminalCells, OutsideUtf8LineCharactersComeFromTheLineSetOrAscii) {
+    struct Case {
+        const char* term;
+        std::uint8_t ch;
+        char shown;
+        bool line_set;
+    };
+    const Case cases[] = {
+        {"xterm-256color", 0xC4, 'q', true},   // a horizontal line from the line set
+        {"xterm-256color", 0xDA, 'l', true},   // a corner
+        {"xterm-256color", 0xDB, '#', false},  // xterm's line set has no block
+        {"xterm-256color", 'A', 'A', false},  {"xterm-256color", 0x82, '?', false},  // no ASCII for an accented letter
+        {"xterm-256color", 0x00, ' ', false}, {"dumb", 0xB3, '|', false},  // no line set at all: the ASCII stand-in
+        {"dumb", 0xDA, '+', false},
+    };
+    for (const Case& c : cases) {
+        const auto caps = rt::terminal::load_capabilities(c.term);
+        ASSERT_TRUE(caps) << c.term;
+        const TerminalCell cell =
+            rt::terminal::terminal_cell(Cell(c.ch, 0x07), rt::terminal::rendering_for(*caps, false));
+        EXPECT_EQ(cell.bytes(), std::string(1, c.shown)) << c.term << " " << int(c.ch);
+        EXPECT_EQ(cell.pen.line_set, c.line_set) << c.term << " " << int(c.ch);
     }
 }
 
