@@ -100,7 +100,7 @@ public:
         mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
         mouseinterval(0);
         active_ = true;
-        writer_->forget(LINES, COLS);
+        forget_terminal();
         return true;
     }
 
@@ -112,7 +112,7 @@ public:
             wint_t ch = 0;
             const int kind = wget_wch(input_, &ch);
             if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
-                writer_->forget(LINES, COLS);
+                forget_terminal();
                 redraw = true;
             } else if (kind == KEY_CODE_YES && ch == KEY_MOUSE) {
                 MEVENT ev;
@@ -173,9 +173,17 @@ public:
 private:
     bool fits() const { return LINES >= min_rows && COLS >= min_columns; }
 
+    // The terminal's contents are not known any more: the next frame draws it whole.
+    void forget_terminal() {
+        writer_->forget(LINES, COLS);
+        rows_ = LINES;
+        columns_ = COLS;
+    }
+
     void draw_pending() {
         if (!pending_frame_ || !active_) return;
         pending_frame_ = false;
+        if (LINES != rows_ || COLS != columns_) forget_terminal();  // resized, whether told or not
         if (!fits()) {
             show_size_notice(false);
             return;
@@ -201,7 +209,7 @@ private:
             top = 1 - first;
         }
         const int left = (COLS - display::columns) / 2;
-        if (top != top_ || left != left_) writer_->forget(LINES, COLS);
+        if (top != top_ || left != left_) forget_terminal();
         first_ = first;
         top_ = top;
         left_ = left;
@@ -210,6 +218,7 @@ private:
     bool row_visible(int r) const { return top_ + r >= 0 && top_ + r < LINES; }  // r from 0
 
     void show_size_notice(bool can_quit) {
+        if (LINES != rows_ || COLS != columns_) forget_terminal();
         cells_.assign(std::size_t(LINES) * std::size_t(COLS), TerminalCell{});
         const std::vector<std::string> lines = wrap(size_notice(COLS, LINES, can_quit), COLS);
         const int count = std::min(int(lines.size()), LINES);
@@ -259,7 +268,7 @@ private:
 
     void function_key(int k) {
         if (k == KEY_RESIZE) {
-            writer_->forget(LINES, COLS);
+            forget_terminal();
             pending_frame_ = true;
         } else if (k == KEY_MOUSE) {
             take_mouse();
@@ -312,6 +321,7 @@ private:
     std::optional<TerminalWriter> writer_;
     std::vector<TerminalCell> cells_;  // the terminal's cells for the frame being drawn
     bool pending_frame_ = false;       // last_ is not drawn yet
+    int rows_ = 0, columns_ = 0;       // the terminal's size as the writer knows it
     int first_ = 1;                    // the display row on the terminal's top row, when it has fewer
     int top_ = 0, left_ = 0;           // terminal row and column of display row 1, column 1
     Frame last_;

@@ -57,7 +57,6 @@ struct Shown {
     std::optional<bool> line_set;  // the alternate character set is on
     int row = -1, column = -1;     // the cursor
     std::optional<bool> cursor_shown;
-    bool after_character = false;  // the last bytes wrote a character (a repeat may follow)
 
     TerminalCell& at(int r, int c) { return cells[std::size_t(r * columns + c)]; }
 };
@@ -85,7 +84,6 @@ struct TerminalWriter::Impl {
         append_motion(seq, out, cheapest_motion(seq, s.row, s.column, row, column, newline_returns));
         s.row = row;
         s.column = column;
-        s.after_character = false;
     }
 
     std::size_t motion_cost(const Shown& s, int row, int column) {
@@ -93,20 +91,23 @@ struct TerminalWriter::Impl {
         return cheapest_motion(seq, s.row, s.column, row, column, newline_returns).size;
     }
 
-    void set_pen(Shown& s, std::string& out, const Pen& pen) {
+    // blank: for a blank, which looks the same in either character set, the set stays.
+    void set_pen(Shown& s, std::string& out, const Pen& pen, bool blank = false) {
         PenChange change = pen_change(seq, s.pen, pen);
         if (!change.bytes.empty()) {
             out += change.bytes;
-            s.after_character = false;
             if (change.leaves_line_set) s.line_set = false;
         }
         s.pen = pen;
+        if (blank && s.line_set) {
+            s.pen->line_set = *s.line_set;
+            return;
+        }
         if (s.line_set != pen.line_set) {
             const std::string& switch_to = pen.line_set ? caps().smacs : caps().rmacs;
             if (!switch_to.empty() || !pen.line_set) {
                 out += switch_to;
                 s.line_set = pen.line_set;
-                s.after_character = false;
             }
         }
     }
@@ -122,7 +123,6 @@ struct TerminalWriter::Impl {
         out += cell.bytes();
         s.at(s.row, s.column) = cell;
         advance(s, 1);
-        s.after_character = true;
     }
 
     void advance(Shown& s, int n) {
@@ -138,7 +138,10 @@ struct TerminalWriter::Impl {
     bool erases_to(const Shown& s, const TerminalCell& cell) const {
         if (!cell.blank() || !cell.pen.plain()) return false;
         if (!caps().bce && cell.pen != Pen{}) return false;
-        return s.pen && *s.pen == cell.pen;
+        if (!s.pen) return false;
+        Pen now = *s.pen;
+        now.line_set = false;  // erasing is the same in either character set
+        return now == cell.pen;
     }
 
     // --- one row ---
@@ -165,21 +168,24 @@ struct TerminalWriter::Impl {
         const int columns = s.columns;
         while (c < columns && !unwritable(s, r, c)) {
             const TerminalCell& cell = want[c];
-            int n = 1;
-            while (c + n < columns && want[c + n] == cell && !unwritable(s, r, c + n)) ++n;
-            set_pen(s, out, cell.pen);
+            int run = 1;
+            while (c + run < columns && want[c + run] == cell && !unwritable(s, r, c + run)) ++run;
+            // Of the run, up to its last cell that changes.
+            int n = run;
+            while (n > 1 && want[c + n - 1] == s.at(r, c + n - 1)) --n;
+            set_pen(s, out, cell.pen, cell.blank());
 
-            // A blank to the end of the line: erased there.
-            if (c + n == columns && !caps().el.empty() && erases_to(s, cell) && caps().el.size() <= std::size_t(n)) {
-                out += caps().el;
-                for (int i = c; i < columns; ++i) s.at(r, i) = cell;
-                s.after_character = false;
-                return columns;
-            }
-            const int next = next_change(s, want, r, c + n);
             const std::size_t written = std::size_t(n) * cell.size;
             const std::size_t repeated =
                 n >= 2 && seq.repeat.available() ? cell.size + seq.repeat.size(n) : unaffordable;
+            // A blank to the end of the line: erased there.
+            if (c + run == columns && !caps().el.empty() && erases_to(s, cell) &&
+                caps().el.size() <= std::min(written, repeated)) {
+                out += caps().el;
+                for (int i = c; i < columns; ++i) s.at(r, i) = cell;
+                return columns;
+            }
+            const int next = next_change(s, want, r, c + n);
             std::size_t erased = unaffordable;
             if (erases_to(s, cell) && seq.ech.available()) {
                 erased = seq.ech.size(n);
@@ -189,7 +195,6 @@ struct TerminalWriter::Impl {
             if (erased < written && erased < repeated) {
                 seq.ech.append(out, n);
                 for (int i = c; i < c + n; ++i) s.at(r, i) = cell;
-                s.after_character = false;
                 if (next < 0) return c + n;
                 move(s, out, r, c + n);
             } else if (repeated < written) {
@@ -200,7 +205,6 @@ struct TerminalWriter::Impl {
                 // Some terminals (libvterm among them) take a repeat that stops just before
                 // the last column for one that reached it, and wrap the next character.
                 if (s.column == columns - 1) s.column = -1;
-                s.after_character = false;
             } else {
                 for (int i = 0; i < n; ++i) put(s, out, cell);
             }
@@ -262,7 +266,7 @@ struct TerminalWriter::Impl {
     }
 
     // Scrolls the rows of `shift` on the terminal; false (nothing written) when it cannot.
-    bool scroll(Shown& s, std::string& out, const Shift& shift) {
+    bool scroll(Shown& s, std::string& out, const Shift& shift, std::span<const TerminalCell> want) {
         const Capabilities& c = caps();
         const int n = std::abs(shift.by);
         const bool up = shift.by > 0;
@@ -271,11 +275,12 @@ struct TerminalWriter::Impl {
         const bool by_lines = (!c.il1.empty() || seq.il.available()) && (!c.dl1.empty() || seq.dl.available());
         if (!by_region && !by_lines) return false;
 
-        // The lines that come in are blanks of the current colours: no attribute may be on,
-        // and where the terminal erases without colour, no colour either.
-        Pen pen = s.pen.value_or(Pen{});
-        pen.bold = pen.dim = pen.reverse = pen.underline = false;
-        if (!c.bce) pen = Pen{};
+        // The lines that come in are blanks of the current colours, no attribute on (and
+        // where the terminal erases without colour, no colour either): of the colours most
+        // of the blanks on those lines are to have.
+        const int first_new = up ? shift.bottom - n + 1 : shift.top;
+        const std::size_t from = std::size_t(first_new) * std::size_t(s.columns);
+        Pen pen = c.bce ? most_common_blank(want.subspan(from, std::size_t(n) * std::size_t(s.columns))) : Pen{};
         pen.line_set = s.line_set.value_or(false);
         set_pen(s, out, pen);
         pen.line_set = false;
@@ -311,7 +316,6 @@ struct TerminalWriter::Impl {
                 insert_lines(shift.top);
             }
         }
-        s.after_character = false;
 
         const int columns = s.columns;
         auto row_at = [&](int r) { return s.cells.begin() + std::ptrdiff_t(r) * columns; };
@@ -323,6 +327,32 @@ struct TerminalWriter::Impl {
             fill_cells(row_at(shift.top), row_at(shift.top + n), blank);
         }
         return true;
+    }
+
+    // The rendition most of the blanks in `cells` are in that erasing can give them.
+    Pen most_common_blank(std::span<const TerminalCell> cells) const {
+        // A screen has a handful of renditions: counted in a short list.
+        std::vector<std::pair<Pen, int>> blanks;
+        std::size_t last = 0;  // neighbours mostly share their rendition
+        for (const TerminalCell& cell : cells) {
+            if (!cell.blank() || !cell.pen.plain()) continue;
+            if (last < blanks.size() && blanks[last].first == cell.pen) {
+                ++blanks[last].second;
+                continue;
+            }
+            auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == cell.pen; });
+            if (it == blanks.end()) it = blanks.emplace(blanks.end(), cell.pen, 0);
+            ++it->second;
+            last = std::size_t(it - blanks.begin());
+        }
+        Pen most;
+        int count = 0;
+        for (const auto& [pen, n] : blanks)
+            if (n > count) {
+                count = n;
+                most = pen;
+            }
+        return most;
     }
 
     // --- whole screens ---
@@ -342,33 +372,12 @@ struct TerminalWriter::Impl {
         out += c.enacs;
         seq.csr.append(out, 0, s.rows - 1);
         s.row = s.column = -1;
-        s.after_character = false;
         if (c.clear.empty()) {
             fill_cells(s.cells.begin(), s.cells.end(), unknown_cell());
             return;
         }
 
-        // A screen has a handful of renditions: counted in a short list.
-        std::vector<std::pair<Pen, int>> blanks;
-        std::size_t last = 0;  // neighbours mostly share their rendition
-        for (const TerminalCell& cell : want) {
-            if (!cell.blank() || !cell.pen.plain() || (!c.bce && cell.pen != Pen{})) continue;
-            if (last < blanks.size() && blanks[last].first == cell.pen) {
-                ++blanks[last].second;
-                continue;
-            }
-            auto it = std::find_if(blanks.begin(), blanks.end(), [&](const auto& b) { return b.first == cell.pen; });
-            if (it == blanks.end()) it = blanks.emplace(blanks.end(), cell.pen, 0);
-            ++it->second;
-            last = std::size_t(it - blanks.begin());
-        }
-        Pen fill;
-        int most = 0;
-        for (const auto& [pen, count] : blanks)
-            if (count > most) {
-                most = count;
-                fill = pen;
-            }
+        const Pen fill = c.bce ? most_common_blank(want) : Pen{};
         set_pen(s, out, fill);
         out += c.clear;
         fill_cells(s.cells.begin(), s.cells.end(), blank_in(fill));
@@ -400,7 +409,6 @@ void TerminalWriter::forget(int rows, int columns) {
     s.pen.reset();
     s.line_set.reset();
     s.row = s.column = -1;
-    s.after_character = false;
     impl_->known = false;
 }
 
@@ -419,7 +427,7 @@ std::string TerminalWriter::update(std::span<const TerminalCell> cells, std::opt
         if (const std::optional<Shift> shift = w.find_shift(w.shown, cells)) {
             Shown scrolled = w.shown;
             std::string by_scrolling;
-            if (w.scroll(scrolled, by_scrolling, *shift)) {
+            if (w.scroll(scrolled, by_scrolling, *shift, cells)) {
                 w.draw(scrolled, by_scrolling, cells);
                 if (by_scrolling.size() < plain.size()) {
                     drawn = std::move(scrolled);
