@@ -91,6 +91,12 @@ std::uint16_t close() {
 }
 }  // namespace catalog
 
+OpenCatalog::OpenCatalog(std::uint32_t n) : in_(kromats_catalog(n)) { error_ = catalog::open(rt::open_mode::normal); }
+
+OpenCatalog::~OpenCatalog() {
+    if (error_ == 0) (void)catalog::close();
+}
+
 std::filesystem::path kromats_catalog(std::uint32_t n) {
     static std::map<std::uint32_t, std::filesystem::path> built;
     if (auto it = built.find(n); it != built.end()) return it->second;
@@ -117,7 +123,7 @@ std::filesystem::path kromats_catalog(std::uint32_t n) {
     if (catalog::close()) fail("fixture close failed");
     if (catalog::open(rt::open_mode::normal)) fail("fixture reopen failed");
     if (catalog::call(rt::fn::record_count).value != n) fail("fixture count mismatch");
-    catalog::close();
+    if (catalog::close()) fail("fixture close failed");
     built[n] = dir;
     return dir;
 }

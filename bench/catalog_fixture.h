@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_workspace.h"
 #include "runtime/drivers.h"
 
 namespace bench {
@@ -25,8 +26,23 @@ rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0);
 rt::DriverResult call_with_key(std::uint8_t function);
 void set_record(const std::string& name, const std::string& description);
 std::string record_name();
-std::uint16_t open(std::uint32_t mode);
-std::uint16_t close();
+[[nodiscard]] std::uint16_t open(std::uint32_t mode);
+[[nodiscard]] std::uint16_t close();
 }  // namespace catalog
+
+// The catalog of n records, open in the program's normal mode (from its folder, which is
+// the current directory) while the object lives.
+class OpenCatalog {
+public:
+    explicit OpenCatalog(std::uint32_t n);
+    ~OpenCatalog();
+    OpenCatalog(const OpenCatalog&) = delete;
+    OpenCatalog& operator=(const OpenCatalog&) = delete;
+    std::uint16_t error() const { return error_; }  // of the open; 0 when it is open
+
+private:
+    EnterDir in_;
+    std::uint16_t error_ = 0;
+};
 
 }  // namespace bench

@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include "paired_rounds.h"
+
 namespace bench {
 
 namespace {
@@ -32,19 +34,12 @@ struct Verdict {
     std::optional<bool> met;
 };
 
-// The targets the figures are held to.
-Verdict verdict(const std::string& area, const std::string& op, long size, double ours, double ratio,
-                const std::map<std::string, double>& counters, double growth) {
+// The targets the series figures are held to.
+Verdict verdict(const std::string& area, const std::string& op, long size, double ours, double growth) {
     if (area == "catalog") {
-        if (op == "open" && size == 100000) return {"< 20 ms", ours < 0.020};
         if (op == "rebuild-keys" && size == 100000) return {"< 0.5 s", ours < 0.5};
-        if ((op == "add" || op == "update" || op == "delete") && ratio > 0) return {"ratio <= 1", ratio <= 1.0};
         if ((op == "page-start" || op == "page-middle" || op == "duplicate-check") && size == 100000 && growth > 0)
             return {"O(log n): x" + fixed(growth, 2) + " vs n=100 (<= 5)", growth <= 5.0};
-    }
-    if (area == "terminal" && op == "focus-move") {
-        auto it = counters.find("bytes");
-        if (it != counters.end()) return {"< 400 bytes", it->second < 400};
     }
     return {};
 }
@@ -73,6 +68,7 @@ void FigureTable::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+        if (RoundLog::instance().declared(run.run_name.function_name)) continue;  // paired: the figure table's
         FigureName name =
             parse_figure_name(run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args));
         Figure fig;
@@ -117,7 +113,7 @@ void FigureTable::print_table(std::ostream& out) const {
             if (!figure.empty()) figure += ", ";
             figure += fixed(value, 0) + (counter == "bytes" ? " B" : " KiB");
         }
-        Verdict v = verdict(area, op, size, ours.seconds, ratio, ours.counters, growth);
+        Verdict v = verdict(area, op, size, ours.seconds, growth);
         std::string target = v.target.empty() ? "" : v.target + (v.met ? (*v.met ? "  met" : "  MISSED") : "");
         const std::string size_text = size ? std::to_string(size) : "-";
         std::snprintf(line, sizeof line, "%-9s %-16s %8s %12s %12s %9s %-14s %s\n", area.c_str(), op.c_str(),
@@ -128,8 +124,8 @@ void FigureTable::print_table(std::ostream& out) const {
         while (text.size() > 1 && text[text.size() - 2] == ' ') text.erase(text.size() - 2, 1);  // no trailing blanks
         out << text;
     }
-    out << "(ratio = kromats time / peer time; peer: SQLite "
-        << "with WAL, synchronous=FULL, one transaction per change)\n";
+    out << "(series, not paired: each side measured on its own; ratio = kromats time / peer time,\n"
+        << " peer: SQLite with WAL, synchronous=FULL)\n";
 }
 
 }  // namespace bench

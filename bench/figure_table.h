@@ -1,6 +1,7 @@
 #pragma once
-// Collects the benchmark runs and prints them as one table: every figure of kromats
-// beside its peer's (where one exists), their ratio, and the target it is held to.
+// Collects the series benchmark runs (the paired ones belong to paired_figures.h) and
+// prints them as one table: every figure of kromats beside its peer's (where one
+// exists), their ratio, and the target it is held to.
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -1,14 +1,19 @@
-// Style files through the ZORASCII driver and the element list's own reading and saving:
-// a file of n elements read into the element queue, and the queue saved back (durable).
-#include <benchmark/benchmark.h>
-
+// Style files through the ZORASCII driver and the element list's own reading and saving,
+// paired round by round with their floors: a file of 100,000 elements read into the
+// element queue beside one read of the whole file and a parse of its lines, and the
+// queue saved back (durable) beside one write of the same bytes, fdatasync, rename and
+// a sync of the folder.
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_workspace.h"
 #include "element_list.h"
+#include "floors.h"
 #include "kromats/program_data.h"
+#include "paired_rounds.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/queues.h"
@@ -48,59 +53,79 @@ void close_style_file() { rt::ZORASCII(rt::fn::close, kromats::data().STY_FILE, 
 
 rt::QueueControlBlock& element_queue() { return kromats::data().SELECT_STYLE$TCB$MEMQUEUE; }
 
-void read_into_queue(benchmark::State& state) {
-    const auto n = std::uint32_t(state.range(0));
-    attach_program();
-    EnterDir in(style_fixture(n));
-    for (auto _ : state) {
-        if (!open_style_file()) return state.SkipWithError("open failed");
-        kromat03::read_style_file();
-        close_style_file();
-        state.PauseTiming();
-        bool ok = rt::queue_count(element_queue()) == std::int32_t(n);
-        rt::queue_free(element_queue());
-        state.ResumeTiming();
-        if (!ok) return state.SkipWithError("wrong element count");
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
 }
 
-void save(benchmark::State& state) {
-    const auto n = std::uint32_t(state.range(0));
+void read(benchmark::State& state, std::uint32_t n) {
+    PairedRounds rounds(state, "style/read/" + std::to_string(n));
     attach_program();
-    EnterDir in(style_fixture(n));
-    if (!open_style_file()) return state.SkipWithError("open failed");
+    const std::filesystem::path dir = style_fixture(n);
+    EnterDir in(dir);
+    std::vector<ParsedElement> parsed;
+    const std::vector<Side> sides = {
+        {measured_side,
+         [] {
+             if (!open_style_file()) return false;
+             kromat03::read_style_file();
+             close_style_file();
+             return true;
+         },
+         [n] {
+             const bool all = rt::queue_count(element_queue()) == std::int32_t(n);
+             rt::queue_free(element_queue());
+             return all;
+         }},
+        {"floor", [&] { return read_and_parse(dir / "BENCH.sty", parsed); }, [&] { return parsed.size() == n; }},
+    };
+    if (!rounds.warm_up(sides)) return;
+    for (auto _ : state)
+        if (!rounds.run(sides)) return;
+}
+
+void save(benchmark::State& state, std::uint32_t n) {
+    PairedRounds rounds(state, "style/save/" + std::to_string(n));
+    attach_program();
+    const std::filesystem::path dir = style_fixture(n);
+    EnterDir in(dir);
+    if (!open_style_file()) return rounds.fail("open failed");
     kromat03::read_style_file();
     close_style_file();
-    if (rt::queue_count(element_queue()) != std::int32_t(n)) return state.SkipWithError("wrong element count");
-    for (auto _ : state) {
-        // The element list saves a file it opened; the save opens it again (already open, 52).
-        state.PauseTiming();
-        bool ok = open_style_file();
-        state.ResumeTiming();
-        if (!ok) return state.SkipWithError("open failed");
-        kromat03::save_style_file();
-        if (rt::error_code() != rt::err::none) return state.SkipWithError("save failed");
+    if (rt::queue_count(element_queue()) != std::int32_t(n)) return rounds.fail("wrong element count");
+    // The floor writes what the Save writes.
+    if (!open_style_file()) return rounds.fail("open failed");
+    kromat03::save_style_file();
+    if (rt::error_code() != rt::err::none) return rounds.fail("save failed");
+    const std::string saved = contents(dir / "BENCH.sty");
+    const std::filesystem::path floor_file = fixture_dir("style-floor-" + std::to_string(n)) / "BENCH.sty";
+    const std::vector<Side> sides = {
+        {measured_side,
+         [] {
+             kromat03::save_style_file();
+             return rt::error_code() == rt::err::none;
+         },
+         // The element list saves a file it opened; the save closes it.
+         [] { return open_style_file(); }},
+        {"floor", [&] { return replace_file(floor_file, saved); }},
+    };
+    if (!open_style_file()) return rounds.fail("open failed");
+    if (rounds.warm_up(sides)) {
+        for (auto _ : state)
+            if (!rounds.run(sides)) break;
     }
+    close_style_file();
     rt::queue_free(element_queue());
-    state.SetItemsProcessed(state.iterations() * n);
 }
 
+[[maybe_unused]] const bool registered = [] {
+    register_paired("style/read/100000", 15, [](benchmark::State& s) { read(s, 100000); });
+    register_paired("style/save/1000", 60, [](benchmark::State& s) { save(s, 1000); });
+    register_paired("style/save/100000", 15, [](benchmark::State& s) { save(s, 100000); });
+    return true;
+}();
+
 }  // namespace
-
-BENCHMARK(read_into_queue)
-    ->Name("style/read/kromats")
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(save)
-    ->Name("style/save/kromats")
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-
 }  // namespace bench

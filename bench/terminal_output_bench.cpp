@@ -1,143 +1,94 @@
-// What the terminal sees: the real kromats on a pseudo-terminal (TERM=xterm-256color).
-// Bytes written for one focus move on the colour grid, one scroll of the catalog list and
-// the first frame; the time from exec to the first complete frame; peak resident memory.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+// What the terminal is sent: the real kromats on a pseudo-terminal (xterm-256color,
+// 80 x 25), each action's bytes beside the economical update of the cells it changed.
+// Bytes for one focus move on the colour grid (Right, Right, Down, Left, Up, Right from the
+// first cell the frame takes on BLUE's first element), for a one-line scroll of the
+// catalog list (one Down past its last visible line, 23 styles), and of the first frame.
+#include <array>
 #include <filesystem>
+#include <string>
 
-#include "bench_workspace.h"
 #include "catalog_fixture.h"
-#include "pty_session.h"
+#include "paired_rounds.h"
+#include "watched_session.h"
 
 namespace bench {
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-// A private copy of the example workspace, so that nothing the program does reaches the build's.
-std::filesystem::path workspace_copy() {
-    static std::filesystem::path dir;
-    if (dir.empty()) {
-        dir = fixture_dir("workspace");
-        for (const auto& entry : std::filesystem::directory_iterator(example_workspace()))
-            std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
-    return dir;
-}
-
-bool ready(benchmark::State& state) {
+bool ready(PairedRounds& rounds) {
     if (!std::filesystem::exists(kromats_binary())) {
-        state.SkipWithError("kromats binary not built beside the benchmark");
+        rounds.fail("kromats binary not built beside the benchmark");
         return false;
     }
     if (!std::filesystem::exists(example_workspace() / "COLORS")) {
-        state.SkipWithError("example workspace not built");
+        rounds.fail("example workspace not built");
         return false;
     }
     return true;
 }
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Records one action's round; false (and the measurement failed) when it could not be measured.
+bool record(PairedRounds& rounds, WatchedSession& session, std::string_view keys, const char* action) {
+    std::string failure;
+    auto round = action_bytes(session, keys, failure);
+    if (!round) {
+        rounds.fail(std::string(action) + ": " + failure);
+        return false;
+    }
+    rounds.record(std::move(*round));
+    return true;
+}
 
 void first_frame(benchmark::State& state) {
-    if (!ready(state)) return;
-    double bytes = 0;
+    PairedRounds rounds(state, "terminal/first-frame");
+    if (!ready(rounds)) return;
     for (auto _ : state) {
-        PtySession session(kromats_binary(), workspace_copy());
-        Burst frame = session.read_burst(300ms);
-        if (frame.bytes == 0) return state.SkipWithError("no frame");
-        state.SetIterationTime(seconds(frame.last_byte - session.started()));
-        bytes += double(frame.bytes);
+        WatchedSession session(kromats_binary(), example_workspace_copy());
+        if (!record(rounds, session, "", "first frame")) return;
         session.send(keys::alt_a);
-        session.wait_for_end();
+        session.session().wait_for_end();
+        state.SetIterationTime(0);
     }
-    state.counters["bytes"] = benchmark::Counter(bytes / double(state.iterations()));
 }
 
-void peak_rss(benchmark::State& state) {
-    if (!ready(state)) return;
-    const auto n = std::uint32_t(state.range(0));
-    const std::filesystem::path dir = n == 3 ? workspace_copy() : kromats_catalog(n);
-    long peak = -1;
+void focus_move(benchmark::State& state) {
+    PairedRounds rounds(state, "terminal/focus-move");
+    if (!ready(rounds)) return;
+    constexpr std::array moves = {keys::right, keys::right, keys::down, keys::left, keys::up, keys::right};
     for (auto _ : state) {
-        PtySession session(kromats_binary(), dir);
-        Burst frame = session.read_burst(300ms);
-        if (frame.bytes == 0) return state.SkipWithError("no frame");
-        state.SetIterationTime(seconds(frame.last_byte - session.started()));
-        peak = session.peak_rss_kib();  // the catalog is open and listed: the peak so far
-        session.send(keys::alt_a);
-        if (!session.wait_for_end()) return state.SkipWithError("the program did not end on Cancel");
-    }
-    state.counters["peak_rss_kib"] = double(peak);
-}
-
-void grid_focus_move(benchmark::State& state) {
-    if (!ready(state)) return;
-    double bytes = 0;
-    for (auto _ : state) {
-        PtySession session(kromats_binary(), workspace_copy());
-        session.read_burst(300ms);
+        WatchedSession session(kromats_binary(), example_workspace_copy());
+        session.settle();
         session.send(keys::enter);  // Select: BLUE, the first style, is highlighted
-        session.read_burst(300ms);
-        session.send(keys::alt_c);  // Color: the colour grid
-        if (session.read_burst(300ms).bytes == 0) return state.SkipWithError("no colour grid");
-        const auto sent = Clock::now();
-        session.send(keys::right);
-        Burst move = session.read_burst(300ms);
-        if (move.bytes == 0) return state.SkipWithError("the move wrote nothing");
-        state.SetIterationTime(seconds(move.last_byte - sent));
-        bytes += double(move.bytes);
+        session.settle();
+        session.send(keys::alt_c);  // Color, on the first element: the colour grid
+        if (session.settle().bytes == 0) return rounds.fail("no colour grid");
+        for (std::string_view move : moves)
+            if (!record(rounds, session, move, "focus move")) return;
+        state.SetIterationTime(0);
     }
-    state.counters["bytes"] = benchmark::Counter(bytes / double(state.iterations()));
 }
 
 void list_scroll(benchmark::State& state) {
-    if (!ready(state)) return;
-    const auto n = std::uint32_t(state.range(0));
-    double bytes = 0;
+    PairedRounds rounds(state, "terminal/list-scroll");
+    if (!ready(rounds)) return;
     for (auto _ : state) {
-        PtySession session(kromats_binary(), kromats_catalog(n));
-        session.read_burst(300ms);
-        // To the last line of the page, then one line further: the list scrolls by one.
+        WatchedSession session(kromats_binary(), kromats_catalog(23));
+        session.settle();
+        // To the last visible line of the list, then one line further: the list scrolls by one.
         for (int i = 0; i < 14; ++i) session.send(keys::down);
-        session.read_burst(300ms);
-        const auto sent = Clock::now();
-        session.send(keys::down);
-        Burst scroll = session.read_burst(300ms);
-        if (scroll.bytes == 0) return state.SkipWithError("the scroll wrote nothing");
-        state.SetIterationTime(seconds(scroll.last_byte - sent));
-        bytes += double(scroll.bytes);
+        session.settle();
+        if (!record(rounds, session, keys::down, "list scroll")) return;
+        session.send(keys::alt_a);
+        session.session().wait_for_end();
+        state.SetIterationTime(0);
     }
-    state.counters["bytes"] = benchmark::Counter(bytes / double(state.iterations()));
 }
 
+[[maybe_unused]] const bool registered = [] {
+    register_paired("terminal/first-frame", 3, first_frame);
+    register_paired("terminal/focus-move", 3, focus_move);
+    register_paired("terminal/list-scroll", 3, list_scroll);
+    return true;
+}();
+
 }  // namespace
-
-BENCHMARK(first_frame)
-    ->Name("startup/first-frame/kromats")
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(peak_rss)
-    ->Name("startup/peak-rss/kromats")
-    ->Arg(3)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(grid_focus_move)
-    ->Name("terminal/focus-move/kromats")
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(list_scroll)
-    ->Name("terminal/list-scroll/kromats")
-    ->Arg(100)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace bench

@@ -2,11 +2,13 @@
 // The request comes from the runtime's key code at entry (271 add, 257 or 4002 change,
 // 272 delete). Besides the record, the form looks after the style's text file: a new
 // style gets a copy of the template "default.sty", a deleted style loses its file, and
-// the style DEFAULT cannot be deleted.
+// the style DEFAULT cannot be deleted. A change of a style's name moves its file along;
+// the style DEFAULT keeps its name, since its file is the template.
 #include <string>
 
 #include "kromat02/default_warning_screen.h"
 #include "kromat02/record_form_screen.h"
+#include "kromat02/style_rename.h"
 #include "kromats/file_drivers.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
@@ -27,7 +29,12 @@ enum Field { style_file_field = 1, description_field = 2, request_field = 3, ok_
 
 kromats::ProgramData& d() { return kromats::data(); }
 
-bool is_default_style() { return rt::compare_texts(rt::upper_case(d().CLR.STYLE_FILE.view()), "DEFAULT") == 0; }
+bool is_default_style(std::string_view name) { return rt::compare_texts(rt::upper_case(name), "DEFAULT") == 0; }
+
+// Names are matched without regard to case: a change of letter case only is no new name.
+bool renames_style(std::string_view entry_name) {
+    return rt::compare_texts(rt::upper_case(d().CLR.STYLE_FILE.view()), rt::upper_case(entry_name)) != 0;
+}
 
 // The warning is the only thing a delete of DEFAULT shows: OK, Enter or Esc closes it.
 void warn_default(rt::ScreenHandle warning) {
@@ -42,10 +49,13 @@ void carry_out(Request request) {
     kromats::catalog_driver(function, d().COLORS, {});
 }
 
-void report_duplicate_key() {
+bool duplicates_a_style() {
     const rt::DriverExtra key{0, kromats::address_of(&d().CLR$STYLE_KEY), {}};
-    const bool duplicate = kromats::catalog_driver(rt::fn::duplicate_check, d().COLORS, key).value != 0;
-    if (!duplicate) return;
+    return kromats::catalog_driver(rt::fn::duplicate_check, d().COLORS, key).value != 0;
+}
+
+void report_duplicate_key() {
+    if (!duplicates_a_style()) return;
     kromats::MessageLines& lines = d().MESSAGE_LINES;
     lines.MESSAGE_LINE1 = "This record creates a duplicate key entry";
     lines.MESSAGE_LINE2 = "The unique key field(s) are listed below:";
@@ -66,6 +76,22 @@ void report_update_error(Request request) {
     kromats::SHOW_MESSAGE();
 }
 
+// A new name takes the style's file with it, unless it is refused before anything
+// moves: the style DEFAULT keeps its name, since "default.sty" is the template and never
+// moves (the DEFAULT warning says so), and another style's name is a duplicate key.
+bool rename_refused(std::string_view entry_name, rt::ScreenHandle warning) {
+    if (is_default_style(entry_name)) {
+        warn_default(warning);
+        rt::close_screen(warning);
+        return true;
+    }
+    if (duplicates_a_style()) {
+        report_duplicate_key();
+        return true;
+    }
+    return false;
+}
+
 // A blank name is no style: it gets no record. The focus goes back to the name.
 bool name_missing(Request request) {
     return (request == Request::add || request == Request::change) && !d().CLR.STYLE_FILE.is_set();
@@ -75,6 +101,7 @@ bool name_missing(Request request) {
 
 extern "C" void ADD_STYLE() {
     const int entry_key = rt::key_code();
+    const std::string entry_name = d().CLR.STYLE_FILE.clipped();  // the style a change starts from
     rt::Text<30> request_line = rt::Text<30>::blank_text();
     Request request = Request::none;
     rt::set_screen_state_word(1, 0);
@@ -83,6 +110,10 @@ extern "C" void ADD_STYLE() {
     rt::bind_fields(form, {d().CLR.STYLE_FILE, d().CLR.DESCRIPTION, request_line});
     const rt::ScreenHandle warning = rt::load_screen(kromat02::default_warning_screen);
 
+    auto back_to_name = [] {
+        rt::select_field(style_file_field);
+        rt::display_fields(0, 0);
+    };
     auto exit = [&] {
         rt::close_screen(warning);
         rt::free_screen(warning);
@@ -90,7 +121,7 @@ extern "C" void ADD_STYLE() {
         rt::free_screen(form);
     };
 
-    if (entry_key == rt::key::del && is_default_style()) {
+    if (entry_key == rt::key::del && is_default_style(entry_name)) {
         warn_default(warning);
         return exit();
     }
@@ -116,11 +147,25 @@ extern "C" void ADD_STYLE() {
             // The form is complete. A form opened without a request has nothing to carry out.
             if (request == Request::none) return exit();
             if (name_missing(request)) {
-                rt::select_field(style_file_field);
-                rt::display_fields(0, 0);
+                back_to_name();
                 continue;
             }
-            carry_out(request);
+            if (request == Request::change && renames_style(entry_name)) {
+                if (rename_refused(entry_name, warning)) {
+                    back_to_name();
+                    continue;
+                }
+                const kromat02::RenameResult result = kromat02::change_with_rename(entry_name);
+                if (result == kromat02::RenameResult::done) return exit();
+                if (result == kromat02::RenameResult::file_refused) {
+                    rt::stop_box(rt::error_text());
+                    back_to_name();
+                    continue;
+                }
+                // The record was refused: reported below like any failed change.
+            } else {
+                carry_out(request);
+            }
             const std::uint16_t code = rt::error_code();
             if (code == 0) {
                 if (request == Request::remove) kromat02::remove_style_file();

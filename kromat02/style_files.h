@@ -5,8 +5,10 @@
 
 namespace kromat02 {
 
-// Copies "default.sty" to the file of the name in CLR:STYLE_FILE. On failure the
-// runtime's error text has been shown in the stop box and the result is false.
+// Copies "default.sty" to the file of the name in CLR:STYLE_FILE, after copying the
+// installed template to "default.sty" when the directory has none. On failure the
+// runtime's error, with the file it concerned, has been shown in the stop box and the
+// result is false.
 bool copy_template();
 
 // Removes the file of the style in CLR:STYLE_FILE; a failure is shown in the stop box.

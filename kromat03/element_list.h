@@ -8,8 +8,10 @@ namespace kromat03 {
 void read_style_file();
 
 // Rewrites the style file with one normalised line per queue entry and closes it, so
-// that the new content is on disk before the element list goes away.
-void save_style_file();
+// that the new content is on disk before the element list goes away. A Save that did
+// not reach the disk has been reported in the stop box and leaves the old file open
+// again; the result is false then.
+[[nodiscard]] bool save_style_file();
 
 // Paints the colour band (window row 19) in MEM:COLOR and the mono band (window row 20)
 // in MEM:MONO of the element in the queue's line record, from window column 13.

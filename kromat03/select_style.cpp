@@ -82,22 +82,30 @@ extern "C" void SELECT_STYLE() {
     rt::display_fields(0, 0);
     kromat03::paint_samples();
 
+    // The highlighted entry into the record buffer, shown in both samples.
+    auto show_highlighted = [&] {
+        rt::queue_get(queue, rt::list_choice());
+        description_copy = element().DESCRIPTION.view();
+        rt::display_fields(0, 0);
+        kromat03::paint_samples();
+    };
+
     for (;;) {
         rt::accept_event();
         switch (rt::event_field()) {
-        case element_list:
-            rt::queue_get(queue, rt::list_choice());
-            description_copy = element().DESCRIPTION.view();
-            rt::display_fields(0, 0);
-            kromat03::paint_samples();
-            break;
+        case element_list: show_highlighted(); break;
         case color_button: pick_attribute(&kromats::ElementLine::COLOR); break;
         case mono_button: pick_attribute(&kromats::ElementLine::MONO); break;
         case cancel_button: leave(screen); return;
         case save_button:
-            kromat03::save_style_file();
-            leave(screen);
-            return;
+            if (kromat03::save_style_file()) {
+                leave(screen);
+                return;
+            }
+            // Nothing of this visit is lost: the user may free space and save again, or
+            // cancel. The Save went through every entry, so the samples are shown afresh.
+            show_highlighted();
+            break;
         default: break;
         }
         rt::alert_keys(0, 0);

@@ -16,7 +16,7 @@ namespace {
 void report_unsaved() { rt::stop_box(rt::error_text() + "\n\rThe style file could not be saved.\n\r"); }
 }  // namespace
 
-void save_style_file() {
+bool save_style_file() {
     kromats::ProgramData& d = kromats::data();
     rt::QueueControlBlock& queue = d.SELECT_STYLE$TCB$MEMQUEUE;
     rt::DriverExtra normal_open;
@@ -44,7 +44,14 @@ void save_style_file() {
     // The driver commits the rewrite when the file is closed; until then a crash would
     // leave only the old content.
     kromats::style_driver(rt::fn::close, d.STY_FILE, {});
-    if (written && rt::error_code() != rt::err::none) report_unsaved();
+    if (written && rt::error_code() != rt::err::none) {
+        report_unsaved();
+        written = false;
+    }
+    // The element list stays with its changes after a failed Save: it holds the file
+    // open again, as it did before, for the next Save.
+    if (!written) kromats::style_driver(rt::fn::open, d.STY_FILE, normal_open);
+    return written;
 }
 
 }  // namespace kromat03

@@ -24,26 +24,19 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
     const std::string_view l = record.view();
     if (is_comment_line(l)) return false;
 
-    // Commas are searched in the line without its trailing blanks.
+    // The three commas are searched in the line without its trailing blanks, each from
+    // just after the one before; a search that finds none gives 0, so a later search
+    // starts again at position 1.
     const std::string t = rt::clip(l);
-    int comma[3] = {0, 0, 0};
-    int found = 0;
-    for (int from = 1; found < 3; ++found) {
-        comma[found] = rt::find_text(",", t, from, 1);
-        if (comma[found] == 0) break;
-        from = comma[found] + 1;
-    }
+    const int c1 = rt::find_text(",", t, 1, 1);
+    const int c2 = rt::find_text(",", t, c1 + 1, 1);
+    const int c3 = rt::find_text(",", t, c2 + 1, 1);
 
-    // Field i runs from just after comma i-1 (or position 1) to just before comma i, or
-    // to the end of the line when comma i is missing; fields after that are empty.
-    const int end = int(l.size());
-    std::string piece[4];
-    int start = 1;
-    for (int i = 0; i <= found && i < 4; ++i) {
-        const int stop = i < found ? comma[i] - 1 : end;
-        piece[i] = rt::substring(l, start, stop - start + 1);
-        if (i < found) start = comma[i] + 1;
-    }
+    // Each field runs from just after one comma to just before the next, however the
+    // searches came out; a field whose end lies before its start is empty.
+    auto from_to = [&l](int first, int last) { return rt::substring(l, first, last - first + 1); };
+    const std::string piece[4] = {from_to(1, c1 - 1), from_to(c1 + 1, c2 - 1), from_to(c2 + 1, c3 - 1),
+                                  from_to(c3 + 1, int(l.size()))};
 
     element.TAG = number_field(piece[0]);
     element.COLOR = number_field(piece[1]);

@@ -35,6 +35,16 @@ MessageLines& lines() { return data().MESSAGE_LINES; }
     rt::halt(47);
 }
 
+// The catalog opened without its last change, which failed its check: what went and
+// where its bytes are (the file the error names).
+void tell_last_change_moved(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+    const std::string kept_in = rt::error_file();
+    lines().MESSAGE_LINE1 = file_name(driver, fcb) + " The last change could not be read";
+    lines().MESSAGE_LINE2 = "and was dropped; its bytes are kept in";
+    lines().MESSAGE_LINE3 = kept_in;
+    SHOW_MESSAGE();
+}
+
 // The user cannot decline: the box has only Ok. Only the rebuild's own result counts;
 // an exclusive open refused because others hold the file makes the rebuild fail.
 void rebuild_keys(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
@@ -43,7 +53,8 @@ void rebuild_keys(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
     SHOW_MESSAGE();
     driver(rt::fn::open, fcb, {rt::open_mode::exclusive, {}, {}});
     driver(rt::fn::rebuild_keys, fcb, {});
-    if (rt::error_code() != 0) {
+    if (rt::error_code() == rt::err::last_change_moved) tell_last_change_moved(driver, fcb);
+    else if (rt::error_code() != 0) {
         lines().MESSAGE_LINE1 = file_name(driver, fcb) + " The file cannot be repaired";
         lines().MESSAGE_LINE2 = "while other stations are using it";
         lines().MESSAGE_LINE3 = "Press OK to return to DOS";
@@ -61,8 +72,13 @@ void OPEN_FILE(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
     switch (rt::error_code()) {
     case rt::err::none:
     case rt::err::already_open: return;
+    case rt::err::last_change_moved: tell_last_change_moved(driver, fcb); return;
     case rt::err::file_not_found:
         driver(rt::fn::create, fcb, {});
+        // A create that failed is reported as such, not as the missing file of the open
+        // after it; one that found the name taken (another process was quicker) goes on
+        // to open what that process made.
+        if (rt::error_code() != 0 && rt::error_code() != rt::err::file_exists) break;
         open_normal(driver, fcb);
         if (rt::error_code() == 0) return;
         break;

@@ -3,6 +3,7 @@
 #include "kromats/message_box_screen.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
+#include "runtime/kept_message.h"
 #include "runtime/program.h"
 #include "runtime/screens.h"
 #include "runtime/text.h"
@@ -24,6 +25,10 @@ void SHOW_MESSAGE() {
 
     for (rt::FixedText<45>* line : {&lines.MESSAGE_LINE1, &lines.MESSAGE_LINE2, &lines.MESSAGE_LINE3})
         *line = rt::centre(line->view(), 45);
+    // The lines are blanked below; the runtime keeps them in case this message ends the program.
+    const std::string_view shown[] = {lines.MESSAGE_LINE1.view(), lines.MESSAGE_LINE2.view(),
+                                      lines.MESSAGE_LINE3.view()};
+    rt::keep_message(shown);
 
     rt::open_screen(screen);
     rt::display_fields(0, 0);

@@ -26,8 +26,12 @@ namespace cat = rt::files::catalog;
 
 bool open_usable() {
     fuzz::catalog(rt::fn::open, rt::open_mode::normal);
-    if (rt::error_code() == rt::err::key_file_invalid) fuzz::catalog(rt::fn::rebuild_keys);
-    if (rt::error_code() != rt::err::none) {
+    std::uint16_t code = fuzz::catalog_code();
+    if (code == rt::err::key_file_invalid) {
+        fuzz::catalog(rt::fn::rebuild_keys);
+        code = fuzz::catalog_code();
+    }
+    if (code != rt::err::none) {
         fuzz::catalog(rt::fn::close);
         return false;
     }

@@ -17,14 +17,16 @@ namespace {
 
 bool open_usable() {
     fuzz::catalog(rt::fn::open, rt::open_mode::normal);
-    if (rt::error_code() == rt::err::key_file_invalid) {
+    std::uint16_t code = fuzz::catalog_code();
+    if (code == rt::err::key_file_invalid) {
         fuzz::catalog(rt::fn::rebuild_keys);
-        if (rt::error_code() != rt::err::none) {
+        if (fuzz::catalog_code() != rt::err::none) {
             fuzz::catalog(rt::fn::close);
             return false;
         }
+        code = rt::err::none;
     }
-    if (rt::error_code() != rt::err::none) {
+    if (code != rt::err::none) {
         fuzz::catalog(rt::fn::close);
         return false;
     }

@@ -16,6 +16,7 @@
 #include "kromats/program_data.h"
 #include "runtime/address.h"
 #include "runtime/drivers.h"
+#include "runtime/errors.h"
 
 namespace fuzz {
 
@@ -48,6 +49,16 @@ inline void enter_workspace() {
     });
     kromats::ProgramData& d = block();
     rt::ProgramMemory::attach({std::span(reinterpret_cast<std::uint8_t*>(&d), sizeof d), {}});
+}
+
+// The code of the catalog call just made, with a damaged last change cut off (its bytes
+// kept in a file of their own, removed here so that runs do not pile them up) counted as
+// the success it is.
+inline std::uint16_t catalog_code() {
+    if (rt::error_code() != rt::err::last_change_moved) return rt::error_code();
+    std::error_code ec;
+    std::filesystem::remove(rt::error_file(), ec);
+    return rt::err::none;
 }
 
 inline void write_file(const char* name, std::span<const std::uint8_t> bytes) {

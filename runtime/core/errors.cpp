@@ -22,6 +22,7 @@ std::string_view error_text_for(std::uint16_t code) {
     case err::none: return "";
     case err::invalid_function: return "Invalid Function";
     case err::file_not_found: return "File Not Found";
+    case err::too_many_open_files: return "Too Many Open Files";
     case err::access_denied: return "Access Denied";
     case err::invalid_access: return "Invalid Open Mode";
     case err::entry_not_found: return "Entry Not Found";
@@ -32,6 +33,9 @@ std::string_view error_text_for(std::uint16_t code) {
     case err::io_error: return "Input/Output Error";
     case err::key_file_invalid: return "Key File Must Be Rebuilt";
     case err::fatal_file_error: return "Fatal File Error";
+    case err::last_change_moved: return "Damaged Last Change Moved Aside";
+    case err::file_too_large: return "File Too Large";
+    case err::not_regular_file: return "Not A Regular File";
     case err::already_open: return "File Already Open";
     case err::not_open: return "File Not Open";
     case err::file_exists: return "File Already Exists";

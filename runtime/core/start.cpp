@@ -2,9 +2,13 @@
 // start catches, so the program's frames are left in order (their locals destroyed)
 // and the exit code reaches start's caller; program code never names or sees it.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "runtime/command_line.h"
+#include "runtime/kept_message.h"
 #include "runtime/program.h"
 
 namespace rt {
@@ -39,20 +43,36 @@ void run_initialisers() {
     }
 }
 
+// After a halt, with the terminal restored: the message that led to it, for the shell.
+void repeat_kept_message() {
+    const std::string message = kept_message();
+    if (message.empty()) return;
+    const std::string name(program_name());
+    const std::string line = (name.empty() ? "" : name + ": ") + message + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 int start(ProgramImage image, CodeEntry root) {
     StartState& s = state();
     ProgramMemory::attach(image);
+    forget_message();
     int status = 0;
+    bool halted = false;
     ++s.depth;
     try {
         run_initialisers();
         if (root != nullptr) root();
-    } catch (const HaltUnwind& h) { status = h.exit_code; }
+    } catch (const HaltUnwind& h) {
+        status = h.exit_code;
+        halted = true;
+    }
     --s.depth;
     s.initialising = false;
     run_shutdown_hooks();
+    if (halted) repeat_kept_message();
     s.last_status = status;
     return status;
 }
@@ -66,6 +86,7 @@ bool initialising() { return state().initialising; }
 void halt(int exit_code) {
     if (state().depth > 0) throw HaltUnwind{exit_code};
     run_shutdown_hooks();
+    repeat_kept_message();
     std::exit(exit_code);
 }
 

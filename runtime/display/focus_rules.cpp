@@ -5,9 +5,12 @@
 // Tab and Shift-Tab go round the fields in field order. The arrow keys between
 // buttons go to the nearest field in that direction on the display: the distance
 // along the direction counts once, the offset across it twice, so the grid's cells
-// reach their visual neighbours, also across the gap between its two halves.
+// reach their visual neighbours, also across the gap between its two halves. Between
+// fields equally near, the one whose middle lies nearer in line wins, so that buttons
+// on rows of their own, not lined up, are reached the way they look.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "engine.h"
 #include "runtime/keys.h"
@@ -61,28 +64,27 @@ int next_focusable(const Screen& s, int from, int step) {
 int spatial_neighbour(const Screen& s, int from, int key) {
     if (!s.has_field(from)) return 0;
     const Rect a = rect_of(s.field(from));
-    int best = 0, best_score = INT_MAX;
+    int best = 0, best_score = INT_MAX, best_centres = INT_MAX;
     for (int n = 1; n <= int(s.model.fields.size()); ++n) {
         if (n == from || !takes_focus(s, n)) continue;
         const Rect b = rect_of(s.field(n));
-        int along = 0, across = 0;
-        if (key == key::right) {
-            along = b.left - a.right;
+        int along = 0, across = 0, centres = 0;
+        if (key == key::right || key == key::left) {
+            along = key == key::right ? b.left - a.right : a.left - b.right;
             across = gap(a.top, a.bottom, b.top, b.bottom);
-        } else if (key == key::left) {
-            along = a.left - b.right;
-            across = gap(a.top, a.bottom, b.top, b.bottom);
-        } else if (key == key::down) {
-            along = b.top - a.bottom;
+            centres = std::abs((a.top + a.bottom) - (b.top + b.bottom));
+        } else if (key == key::down || key == key::up) {
+            along = key == key::down ? b.top - a.bottom : a.top - b.bottom;
             across = gap(a.left, a.right, b.left, b.right);
-        } else if (key == key::up) {
-            along = a.top - b.bottom;
-            across = gap(a.left, a.right, b.left, b.right);
+            centres = std::abs((a.left + a.right) - (b.left + b.right));
         } else return 0;
         if (along <= 0) continue;
+        // Of two fields equally near, the one more nearly in line with this one: Down
+        // from a button over the end of one button and most of another goes to the other.
         const int score = along + 2 * across;
-        if (score < best_score) {
+        if (score < best_score || (score == best_score && centres < best_centres)) {
             best_score = score;
+            best_centres = centres;
             best = n;
         }
     }

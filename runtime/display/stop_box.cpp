@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "runtime/kept_message.h"
 #include "runtime/keys.h"
 
 namespace rt::display {
@@ -16,7 +17,7 @@ constexpr std::uint8_t box_colour = 0x4F;  // light white on red: nothing else l
 constexpr int inner_width = columns - 4;
 constexpr int max_lines = rows - 2;
 
-std::vector<std::string> split_lines(std::string_view text) {
+std::vector<std::string> text_lines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -28,6 +29,11 @@ std::vector<std::string> split_lines(std::string_view text) {
             lines.back() += c;
         }
     }
+    return lines;
+}
+
+// The rows of the box: each line cut into pieces that fit its width.
+std::vector<std::string> box_rows(std::vector<std::string> lines) {
     std::vector<std::string> shown;
     for (std::string& line : lines) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -71,7 +77,9 @@ using namespace display;
 void stop_box(std::string_view text) {
     Engine& e = engine();
     const Frame before = e.display;
-    const Rows box = draw_box(e.display, split_lines(text));
+    const std::vector<std::string> lines = text_lines(text);
+    keep_message(std::vector<std::string_view>(lines.begin(), lines.end()));
+    const Rows box = draw_box(e.display, box_rows(lines));
     const std::uint64_t opening = e.next_opening++;
     for (bool closed = false; !closed;) {
         present_box(box);

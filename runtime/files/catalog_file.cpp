@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 
+#include "cut_tail.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
 
@@ -53,33 +54,94 @@ bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::map<std::
 }
 }  // namespace
 
+std::uint16_t CatalogFile::noted(std::uint16_t code, std::string file, std::string_view text) {
+    noted_file_ = std::move(file);
+    noted_text_ = text;
+    return code;
+}
+
 std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout) {
+    noted(err::none, {});
+    const std::string keys_name = key_file_name(name);
+    struct stat st {};
+    // Whatever stands at the key file's name is replaced only if it is a regular file.
+    if (::lstat(keys_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return noted(err::not_regular_file, keys_name);
+
     Header header{layout, new_stamp()};
     KeyFile keys;
     keys.stamp = header.stamp;
     keys.covered_end = header_size;
     keys.key_length = layout.key_length;
-    // The key file goes first: a crash before the data file exists leaves no catalog at all.
-    std::string temp;
-    Fd fd;
-    auto bytes = encode_key_file(keys);
-    if (auto code = write_temporary(key_file_name(name), bytes, temp, fd)) return code;
-    if (auto code = commit_replace(temp, key_file_name(name))) return code;
-    auto head = encode_header(header);
-    if (auto code = write_temporary(name, head, temp, fd)) return code;
-    return commit_new(temp, name);
+    const ShareMode held{true, true, false, true};  // the normal open mode
+    std::string data_temp, keys_temp;
+    Fd data, unused;
+    if (auto code = write_temporary(name, encode_header(header), data_temp, data)) return code;
+    // Locked before it has its name, so no other process can open it for writing first.
+    std::uint16_t code = acquire_share(data.get(), held);
+    if (!code) code = write_temporary(keys_name, encode_key_file(keys), keys_temp, unused);
+    if (code) {
+        ::unlink(data_temp.c_str());
+        return code;
+    }
+    // The link decides between processes creating at once: it never replaces a name, so
+    // one gets the catalog and the others find the name taken and touch nothing.
+    const int linked = ::link(data_temp.c_str(), name.c_str());
+    const int link_error = errno;
+    ::unlink(data_temp.c_str());
+    if (linked != 0) {
+        ::unlink(keys_temp.c_str());
+        return code_for_errno(link_error);
+    }
+    const bool keys_in_place = ::rename(keys_temp.c_str(), keys_name.c_str()) == 0;
+    code = keys_in_place ? sync_directory() : code_for_errno(errno);
+    if (code) {
+        // Nothing could have been written to the new catalog yet: it goes as a whole.
+        ::unlink(keys_in_place ? keys_name.c_str() : keys_temp.c_str());
+        ::unlink(name.c_str());
+        (void)sync_directory();
+        return code;
+    }
+    if (::fstat(data.get(), &st) != 0) return code_for_errno(errno);
+    fd_ = std::move(data);
+    name_ = name;
+    mode_ = held;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    just_created_ = true;
+    return err::none;
 }
 
 std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, const ShareMode& mode) {
-    name_ = name;
+    noted(err::none, {});
+    if (just_created_) {
+        just_created_ = false;
+        if (mode != mode_) {
+            release_share(fd_.get());
+            if (auto code = acquire_share(fd_.get(), mode)) {
+                fd_.reset();
+                return code;
+            }
+        }
+    } else {
+        name_ = name;
+        if (auto code = open_shared(name, mode, fd_, dev_, ino_)) return code;
+    }
     mode_ = mode;
-    if (auto code = open_shared(name, mode, fd_, dev_, ino_)) return code;
+    return load(layout);
+}
 
+std::uint16_t CatalogFile::load(const Layout& layout) {
     off_t size = 0;
-    if (auto code = file_size(fd_.get(), size)) return code;
+    if (auto code = file_size(fd_.get(), size)) {
+        fd_.reset();
+        return code;
+    }
     std::vector<std::uint8_t> head(header_size);
     std::size_t got = 0;
-    if (auto code = read_at(fd_.get(), head, 0, got)) return code;
+    if (auto code = read_at(fd_.get(), head, 0, got)) {
+        fd_.reset();
+        return code;
+    }
     auto header = decode_header(std::span(head).first(got));
     if (!header || !(header->layout == layout)) {
         fd_.reset();
@@ -87,31 +149,61 @@ std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, c
     }
     header_ = *header;
     keys_ = KeyArray(layout.key_length);
+    keys_valid_ = false;
 
-    std::uint16_t code = load(size);
+    const off_t es = entry_size(header_.layout);
+    off_t covered = 0;
+    std::uint16_t code = load_key_file(size, covered);
     if (code == err::key_file_invalid) {
-        keys_valid_ = false;
+        // Tell a damaged data file (47) from a key file that only needs a rebuild.
+        KeyArray scratch(header_.layout.key_length);
+        ScanResult all = scan(header_size, size, scratch, true);
+        code = all.code ? all.code : err::key_file_invalid;
+    }
+    if (code == err::none) {
+        ScanResult tail = scan(covered, size, keys_, false);
+        code = tail.code;
+        data_end_ = tail.valid_end;
+        unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
+        // The end of the log failed its check. It was never acknowledged if a crash cut
+        // the append short, but it may have been (a damaged disk): either way it is
+        // dropped as the log's end, but kept, and the caller is told.
+        if (!code && tail.torn && mode_.write) code = cut_off(data_end_, size);
+    }
+    if (code == err::key_file_invalid) {
         keys_.clear();
         return code;
     }
-    if (code) {
+    if (code != err::none && code != err::last_change_moved) {
+        keys_.clear();
         fd_.reset();
         return code;
     }
     keys_valid_ = true;
-    return err::none;
+    return code;
 }
 
 std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
     const bool whole_entries = (size - header_size) % es == 0;
-    Fd key_fd(::open(key_file_name(name_).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!key_fd.valid()) return errno == ENOENT ? err::key_file_invalid : code_for_errno(errno);
+    const std::string keys_name = key_file_name(name_);
+    Fd key_fd;
+    if (auto code = open_regular(keys_name, O_RDONLY, key_fd)) {
+        // Only a key file that is not there is rebuilt; anything else under its name stays.
+        return code == err::file_not_found ? err::key_file_invalid : noted(code, keys_name);
+    }
     std::string bytes;
-    if (auto code = read_whole(key_fd.get(), bytes)) return code;
+    if (auto code =
+            read_whole(key_fd.get(), bytes, off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))) {
+        if (code == err::file_too_large) return noted(err::fatal_file_error, keys_name, "Key File Too Large");
+        return noted(code, keys_name);
+    }
+    std::span<const std::uint8_t> raw(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (is_damage_mark(raw, header_.stamp))
+        return noted(err::fatal_file_error, keys_name, "Change Neither Saved Nor Undone");
     KeyArray slots;
-    auto keys = decode_key_file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, slots);
+    auto keys = decode_key_file(raw, slots);
     if (!keys || keys->stamp != header_.stamp || keys->key_length != l.key_length) return err::key_file_invalid;
     const off_t covered = off_t(keys->covered_end);
     if (covered < off_t(header_size) || (covered - header_size) % es != 0) return err::key_file_invalid;
@@ -138,27 +230,15 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     return err::none;
 }
 
-std::uint16_t CatalogFile::load(off_t size) {
-    const off_t es = entry_size(header_.layout);
-    off_t covered = 0;
-    std::uint16_t code = load_key_file(size, covered);
-    if (code == err::key_file_invalid) {
-        // Tell a damaged data file (47) from a key file that only needs a rebuild.
-        KeyArray scratch(header_.layout.key_length);
-        ScanResult all = scan(header_size, size, scratch, true);
-        return all.code ? all.code : err::key_file_invalid;
-    }
-    if (code) return code;
-    ScanResult tail = scan(covered, size, keys_, false);
-    if (tail.code) return tail.code;
-    data_end_ = tail.valid_end;
-    unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
-    if (tail.torn && mode_.write) {
-        // The last append never finished: it was not acknowledged, so it goes.
-        if (::ftruncate(fd_.get(), data_end_) != 0) return code_for_errno(errno);
-        if (auto code = sync_data(fd_.get())) return code;
-    }
-    return err::none;
+std::uint16_t CatalogFile::cut_off(off_t from, off_t size) {
+    std::vector<std::uint8_t> bytes(std::size_t(size - from));
+    std::size_t got = 0;
+    if (auto code = read_at(fd_.get(), bytes, from, got)) return code;
+    std::string kept;
+    if (auto code = keep_cut_bytes(name_, std::span(bytes).first(got), kept)) return code;
+    if (::ftruncate(fd_.get(), from) != 0) return code_for_errno(errno);
+    if (auto code = sync_data(fd_.get())) return code;
+    return noted(err::last_change_moved, kept);
 }
 
 std::uint16_t CatalogFile::verify(off_t from, off_t to) {
@@ -241,21 +321,25 @@ std::uint16_t CatalogFile::rebuild() {
     if (size < off_t(header_size)) return err::fatal_file_error;
     KeyArray slots(header_.layout.key_length);
     last_checksum_ = 0;
+    noted(err::none, {});
     ScanResult all = scan(header_size, size, slots, true);
     if (all.code) return all.code;
-    if (all.torn) {
-        if (::ftruncate(fd_.get(), all.valid_end) != 0) return code_for_errno(errno);
-        if (auto code = sync_data(fd_.get())) return code;
-    }
+    std::uint16_t cut = err::none;
+    if (all.torn && (cut = cut_off(all.valid_end, size)) != err::last_change_moved) return cut;
     keys_ = std::move(slots);
     data_end_ = all.valid_end;
     current_.reset();
     keys_valid_ = true;
     unsaved_entries_ = 1;  // force the key file out
-    return checkpoint();
+    if (auto code = checkpoint()) return code;
+    return cut;
 }
 
 std::uint16_t CatalogFile::checkpoint() {
+    if (damaged_) {
+        mark_damaged();
+        return err::none;
+    }
     if (!fd_.valid() || !keys_valid_ || !mode_.write || unsaved_entries_ == 0) return err::none;
     KeyFile keys;
     keys.stamp = header_.stamp;
@@ -307,12 +391,17 @@ std::optional<std::size_t> CatalogFile::current_position() const {
 
 std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     if (!mode_.write) return err::access_denied;
+    if (damaged_) return noted(err::fatal_file_error, {}, "Change Neither Saved Nor Undone");
     auto bytes = encode_entry(header_, entry);
     std::uint16_t code = write_at(fd_.get(), bytes, data_end_);
     if (!code) code = sync_data(fd_.get());
     if (code) {
-        // Leave the log as it was; if even that fails the next open cuts the torn end.
-        if (::ftruncate(fd_.get(), data_end_) == 0) sync_data(fd_.get());
+        // Leave the log as it was. If even that fails, the change reported as failed may
+        // still be whole on disk, where the next open would take it in as acknowledged.
+        if (::ftruncate(fd_.get(), data_end_) != 0 || sync_data(fd_.get()) != err::none) {
+            damaged_ = true;
+            mark_damaged();
+        }
         return code;
     }
     offset = std::uint64_t(data_end_);
@@ -322,7 +411,17 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     return err::none;
 }
 
+void CatalogFile::mark_damaged() {
+    if (damage_marked_ || !fd_.valid()) return;
+    std::string temp;
+    Fd fd;
+    if (write_temporary(key_file_name(name_), encode_damage_mark(header_.stamp), temp, fd)) return;
+    // Tried again on the next checkpoint (close, exit) while it does not reach the disk.
+    damage_marked_ = commit_replace(temp, key_file_name(name_)) == err::none;
+}
+
 std::uint16_t CatalogFile::add(std::span<const std::uint8_t> record) {
+    noted(err::none, {});
     std::string key = record_key(header_.layout, record);
     std::size_t at = keys_.lower_bound(key);
     if (at < keys_.size() && keys_.key(at) == key) return err::duplicate_key;
@@ -334,6 +433,7 @@ std::uint16_t CatalogFile::add(std::span<const std::uint8_t> record) {
 }
 
 std::uint16_t CatalogFile::update(std::span<const std::uint8_t> record) {
+    noted(err::none, {});
     auto old = current_ ? keys_.find(*current_) : std::nullopt;
     if (!old) return err::no_record;
     std::string key = record_key(header_.layout, record);
@@ -349,6 +449,7 @@ std::uint16_t CatalogFile::update(std::span<const std::uint8_t> record) {
 }
 
 std::uint16_t CatalogFile::remove() {
+    noted(err::none, {});
     auto at = current_ ? keys_.find(*current_) : std::nullopt;
     if (!at) return err::no_record;
     std::uint64_t offset = 0;

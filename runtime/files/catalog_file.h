@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog_format.h"
@@ -18,16 +19,28 @@ namespace rt::files::catalog {
 
 class CatalogFile {
 public:
-    // Creates an empty catalog (data and key file) under a name that must be free.
-    static std::uint16_t create(const std::string& name, const Layout& layout);
     static std::string key_file_name(const std::string& data_name) { return data_name + ".idx"; }
 
+    // Creates an empty catalog (data and key file) under a name that must be free, and
+    // keeps the new data file held in the normal open mode until open() takes it over, so
+    // that of two processes creating it at once one gets it and the other finds it in
+    // use. A failed create leaves every file as it was.
+    std::uint16_t create(const std::string& name, const Layout& layout);
+    bool just_created() const { return just_created_; }
+
     // 0; err::key_file_invalid leaves the file open for rebuild() and close() only;
-    // any other code leaves it closed.
+    // err::last_change_moved leaves it open without its damaged last change, whose bytes
+    // went to the file noted_file() names; any other code leaves it closed. After a
+    // create() the held file is opened (in `mode`) instead of the one under the name.
     std::uint16_t open(const std::string& name, const Layout& layout, const ShareMode& mode);
-    std::uint16_t rebuild();
+    std::uint16_t rebuild();  // 0 or err::last_change_moved as above, or the error
     std::uint16_t close();
     std::uint16_t checkpoint();  // writes the key file when it lags behind the data
+
+    // What the last error concerned where that is not the catalog itself (its key file, the
+    // file a cut went to), and its text where the code's own says too little; empty otherwise.
+    const std::string& noted_file() const { return noted_file_; }
+    std::string_view noted_text() const { return noted_text_; }
 
     bool keys_valid() const { return keys_valid_; }
     const std::string& name() const { return name_; }
@@ -55,11 +68,14 @@ private:
         bool torn = false;
     };
     ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict);
-    std::uint16_t load(off_t size);
+    std::uint16_t load(const Layout& layout);
     std::uint16_t load_key_file(off_t size, off_t& covered_end);
     std::uint16_t verify(off_t from, off_t to);
+    std::uint16_t cut_off(off_t from, off_t size);
     std::uint16_t append(const Entry& entry, std::uint64_t& offset);
+    void mark_damaged();
     std::uint16_t read_record(std::uint64_t offset, std::span<std::uint8_t> record);
+    std::uint16_t noted(std::uint16_t code, std::string file, std::string_view text = {});
 
     Fd fd_;
     std::string name_;
@@ -67,12 +83,19 @@ private:
     Header header_;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
+    bool just_created_ = false;
     bool keys_valid_ = false;
+    // A change was written but neither synced nor undone: no more changes, and the key
+    // file is replaced by the damage mark.
+    bool damaged_ = false;
+    bool damage_marked_ = false;
     off_t data_end_ = 0;
     std::uint32_t last_checksum_ = 0;
     std::uint32_t unsaved_entries_ = 0;  // appended since the key file was written
     KeyArray keys_;                      // sorted by key
     std::optional<std::string> current_;
+    std::string noted_file_;
+    std::string_view noted_text_;
 };
 
 }  // namespace rt::files::catalog

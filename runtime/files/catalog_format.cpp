@@ -10,6 +10,9 @@ namespace rt::files::catalog {
 namespace {
 constexpr char data_magic[8] = {'K', 'R', 'M', 'C', 'A', 'T', 0, 1};
 constexpr char key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 1};
+constexpr char damage_magic[8] = {'K', 'R', 'M', 'K', 'D', 'M', 0, 1};
+constexpr std::size_t key_file_overhead = 40 + 4;  // fields before the slots, the CRC after them
+constexpr std::size_t damage_mark_size = 8 + 8 + 4;
 constexpr std::uint32_t entry_tag = 0x314E454B;
 constexpr std::uint32_t version = 1;
 
@@ -111,9 +114,27 @@ std::string record_key(const Layout& l, std::span<const std::uint8_t> record) {
     return normalise_key(record.subspan(l.key_position, l.key_length));
 }
 
+std::uint64_t max_key_file_size(const Layout& l, std::uint64_t data_size) {
+    const std::uint64_t entries = data_size > header_size ? (data_size - header_size) / entry_size(l) : 0;
+    return key_file_overhead + entries * (std::uint64_t(l.key_length) + 8);
+}
+
+std::vector<std::uint8_t> encode_damage_mark(std::uint64_t stamp) {
+    std::vector<std::uint8_t> out(damage_mark_size, 0);
+    std::memcpy(out.data(), damage_magic, 8);
+    put64(out, 8, stamp);
+    put32(out, 16, crc32(std::span(out).first(16)));
+    return out;
+}
+
+bool is_damage_mark(std::span<const std::uint8_t> bytes, std::uint64_t stamp) {
+    return bytes.size() == damage_mark_size && std::memcmp(bytes.data(), damage_magic, 8) == 0 &&
+           get64(bytes, 8) == stamp && get32(bytes, 16) == crc32(bytes.first(16));
+}
+
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys) {
     auto slots = keys.raw();
-    std::vector<std::uint8_t> out(40 + slots.size() + 4, 0);
+    std::vector<std::uint8_t> out(key_file_overhead + slots.size(), 0);
     std::memcpy(out.data(), key_magic, 8);
     put64(out, 8, k.stamp);
     put64(out, 16, k.covered_end);

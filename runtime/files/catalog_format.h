@@ -74,6 +74,18 @@ struct KeyFile {
 
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k);
 std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes);
+// The largest key file a data file of `data_size` bytes can need: one slot per entry.
+std::uint64_t max_key_file_size(const Layout& l, std::uint64_t data_size);
+// Beyond the need, a key file is merely out of step (one of an earlier, larger state of the
+// data is rebuilt like any other); this much further it is no key file of this catalog.
+inline constexpr std::uint64_t key_file_slack = std::uint64_t(64) << 20;
+
+// What stands in place of the key file once a change was written but neither synced nor
+// undone: the data may then hold a change that was reported as failed, so the catalog is
+// not trusted until the user decides (removing the mark rebuilds the key from the data).
+std::vector<std::uint8_t> encode_damage_mark(std::uint64_t stamp);
+bool is_damage_mark(std::span<const std::uint8_t> bytes, std::uint64_t stamp);
+
 // The same with the slots in a KeyArray (k.slots is ignored on encoding and left empty on
 // decoding), which is how an open catalog holds them.
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys);

@@ -14,11 +14,11 @@ std::string_view driver_error_text(std::uint16_t code) {
     }
 }
 
-std::uint16_t report(std::uint16_t code, std::string_view file) {
+std::uint16_t report(std::uint16_t code, std::string_view file, std::string_view text) {
     if (code == err::none) {
         clear_error();
     } else {
-        set_error(code, file, driver_error_text(code));
+        set_error(code, file, text.empty() ? driver_error_text(code) : text);
     }
     return code;
 }

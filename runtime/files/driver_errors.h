@@ -8,7 +8,8 @@ namespace rt::files {
 
 std::string_view driver_error_text(std::uint16_t code);
 
-// Sets the runtime's error state for `code` (0 clears it); returns code.
-std::uint16_t report(std::uint16_t code, std::string_view file = {});
+// Sets the runtime's error state for `code` (0 clears it), with the code's own text unless
+// `text` says more; returns code.
+std::uint16_t report(std::uint16_t code, std::string_view file = {}, std::string_view text = {});
 
 }  // namespace rt::files

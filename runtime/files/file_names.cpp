@@ -3,7 +3,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
+
+#include "os_file.h"
+#include "runtime/errors.h"
 
 namespace rt::files {
 
@@ -40,11 +44,15 @@ bool same_name_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string find_existing(const std::string& name) {
+std::uint16_t find_existing(const std::string& name, std::string& found) {
+    found.clear();
     struct stat st {};
-    if (::stat(name.c_str(), &st) == 0) return name;  // exact match wins, whatever it is
+    if (::lstat(name.c_str(), &st) == 0) {
+        found = name;  // exact match wins, whatever it is
+        return err::none;
+    }
     DIR* dir = ::opendir(".");
-    if (!dir) return {};
+    if (!dir) return code_for_errno(errno);
     std::string best;
     while (const dirent* entry = ::readdir(dir)) {
         std::string candidate = entry->d_name;
@@ -53,7 +61,14 @@ std::string find_existing(const std::string& name) {
         if (best.empty() || candidate < best) best = candidate;  // name order: the same choice every time
     }
     ::closedir(dir);
-    return best;
+    found = std::move(best);
+    return err::none;
+}
+
+std::string find_existing(const std::string& name) {
+    std::string found;
+    (void)find_existing(name, found);
+    return found;
 }
 
 }  // namespace rt::files

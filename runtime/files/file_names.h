@@ -1,6 +1,7 @@
 #pragma once
 // File names from control blocks. Files live in the current directory only, and names
 // are matched without regard to letter case (ASCII), preferring an exact match.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +15,12 @@ std::string clean_name(std::span<const std::uint8_t> raw);
 // empty, ".", "..", an empty stem (".sty"), a "/" or any control character.
 bool allowed_name(std::string_view name);
 
-// The name of the existing regular file that `name` matches (itself when it exists, else
-// the first case-insensitive match in name order), or empty when there is none.
+// The name on disk that `name` reaches: itself when the directory holds anything under it
+// (the open then refuses what is not a regular file), else the first case-insensitive
+// match in name order that is a regular file; empty when there is none. Returns 0, or the
+// error code that kept the directory from being searched (then `found` is empty).
+std::uint16_t find_existing(const std::string& name, std::string& found);
+// The same, empty also when the directory could not be searched.
 std::string find_existing(const std::string& name);
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b);

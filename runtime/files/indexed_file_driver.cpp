@@ -4,7 +4,12 @@
 // Design. The data file is an append-only log and the only truth: every add, update and
 // delete appends one checksummed, fixed-size entry and syncs it (fdatasync) before it
 // reports success, so an acknowledged change is on disk and a crash can at worst leave one
-// unfinished entry at the end, which never counted and is cut off by the next writer.
+// unfinished entry at the end, which never counted and is cut off by the next writer. A
+// last entry that fails its check may also have been acknowledged (damage on disk), so
+// the cut bytes are kept in a file beside the catalog and the open says so (48). A change
+// whose sync fails is truncated away again; when that fails too the key file gives way to
+// a damage mark, and the next open answers 47 instead of taking in a change reported as
+// failed. Create links a locked data file into place, so it is atomic between processes.
 // The key file is a checkpoint of the key: the sorted normalised keys with the offsets of
 // their records, covering the data up to some length, written whole and renamed into place
 // on close, at exit, after a rebuild and every few thousand changes. Open loads it with one
@@ -55,28 +60,46 @@ std::uint16_t fail(std::uint16_t code, const FileControlBlock& fcb) {
     return files::report(code, files::fcb_file_name(fcb));
 }
 
+// The code of a call on the file, with what the file noted about it (the file it
+// concerned, a more telling text).
+std::uint16_t fail(std::uint16_t code, const FileControlBlock& fcb, const CatalogFile& file) {
+    const std::string& noted = file.noted_file();
+    return files::report(code, noted.empty() ? files::fcb_file_name(fcb) : noted, file.noted_text());
+}
+
+bool keeps_open(std::uint16_t code) {
+    return code == err::none || code == err::key_file_invalid || code == err::last_change_moved;
+}
+
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     auto request = files::open_request(fcb, mode_bits);
     if (!request) return {};
     const auto& [name, mode, existing] = *request;
+    auto layout = layout_of(fcb);
     if (CatalogFile* open_file = table().find(fcb)) {
         struct stat st {};
         bool same = !existing.empty() && ::stat(existing.c_str(), &st) == 0 && open_file->is_file(st.st_dev, st.st_ino);
+        if (same && open_file->just_created() && layout) {
+            // The first open after create takes over the file create made and still holds.
+            std::uint16_t code = open_file->open(existing, *layout, mode);
+            fail(code, fcb, *open_file);
+            if (!keeps_open(code)) table().erase(fcb);
+            return {};
+        }
         if (same && open_file->keys_valid()) return files::report(err::already_open, name), DriverResult{};
         // Open on another file (or only half open after a key failure): start again on the name it holds now.
         open_file->close();
         table().erase(fcb);
     }
     if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
-    auto layout = layout_of(fcb);
     if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
     auto file = std::make_unique<CatalogFile>();
     std::uint16_t code = file->open(existing, *layout, mode);
-    if (code == err::none || code == err::key_file_invalid) {
+    fail(code, fcb, *file);
+    if (keeps_open(code)) {
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
     }
-    files::report(code, name);
     return {};
 }
 
@@ -85,15 +108,26 @@ DriverResult create(FileControlBlock& fcb) {
     if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
     auto layout = layout_of(fcb);
     if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
-    if (!files::find_existing(name).empty()) return files::report(err::file_exists, name), DriverResult{};
-    files::report(CatalogFile::create(name, *layout), name);
+    std::string existing;
+    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
+    if (!existing.empty()) return files::report(err::file_exists, name), DriverResult{};
+    auto file = std::make_unique<CatalogFile>();
+    std::uint16_t code = file->create(name, *layout);
+    fail(code, fcb, *file);
+    if (code == err::none) {
+        // Held until the block's open takes it over (or its close lets it go).
+        if (CatalogFile* previous = table().find(fcb)) previous->close();
+        table().erase(fcb);
+        table().insert(fcb, std::move(file));
+        files::ensure_shutdown_hook();
+    }
     return {};
 }
 
 // The open file of the block, ready for record work; null after reporting why not.
 CatalogFile* usable(FileControlBlock& fcb) {
     CatalogFile* file = table().find(fcb);
-    if (!file) {
+    if (!file || file->just_created()) {
         fail(err::not_open, fcb);
         return nullptr;
     }
@@ -128,18 +162,20 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::close: {
         CatalogFile* file = table().find(fcb);
         if (!file) return fail(err::not_open, fcb), DriverResult{};
+        // A file only created lets go of what create held; the block was never open.
+        const bool was_open = !file->just_created();
         std::uint16_t code = file->close();
         table().erase(fcb);
-        fail(code, fcb);
+        fail(was_open ? code : err::not_open, fcb);
         return {};
     }
     case fn::rebuild_keys: {
         CatalogFile* file = table().find(fcb);
-        if (!file) return fail(err::not_open, fcb), DriverResult{};
+        if (!file || file->just_created()) return fail(err::not_open, fcb), DriverResult{};
         // The rebuild rewrites only the key file from the data; it still needs the file
         // to itself as far as writers go, which every mode with write access and deny-write gives.
         if (!file->mode().write || !file->mode().deny_write) return fail(err::file_in_use, fcb), DriverResult{};
-        fail(file->rebuild(), fcb);
+        fail(file->rebuild(), fcb, *file);
         return {};
     }
     case fn::record_count: {
@@ -162,13 +198,13 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
         return {file->contains(files::fcb_record(fcb)) ? 1u : 0u, {}};
     }
     case fn::add_record:
-        if (CatalogFile* file = usable(fcb)) fail(file->add(files::fcb_record(fcb)), fcb);
+        if (CatalogFile* file = usable(fcb)) fail(file->add(files::fcb_record(fcb)), fcb, *file);
         return {};
     case fn::update_record:
-        if (CatalogFile* file = usable(fcb)) fail(file->update(files::fcb_record(fcb)), fcb);
+        if (CatalogFile* file = usable(fcb)) fail(file->update(files::fcb_record(fcb)), fcb, *file);
         return {};
     case fn::delete_record:
-        if (CatalogFile* file = usable(fcb)) fail(file->remove(), fcb);
+        if (CatalogFile* file = usable(fcb)) fail(file->remove(), fcb, *file);
         return {};
     case fn::function16:
         // Ends an abandoned edit: the record being edited is no longer the current one.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/errors.h"
@@ -28,11 +29,16 @@ std::uint16_t code_for_errno(int error) {
     switch (error) {
     case 0: return err::none;
     case ENOENT: return err::file_not_found;
+    case EMFILE:
+    case ENFILE: return err::too_many_open_files;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
     case ETXTBSY: return err::access_denied;
+    case EISDIR:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV: return err::not_regular_file;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return err::disk_full;
@@ -41,6 +47,26 @@ std::uint16_t code_for_errno(int error) {
     case ENAMETOOLONG: return err::invalid_name;
     default: return err::io_error;
     }
+}
+
+std::uint16_t open_regular(const std::string& name, int flags, Fd& fd) {
+    fd.reset();
+    // O_NONBLOCK: an open of a FIFO without a writer would otherwise wait for one.
+    Fd opened(::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.valid()) {
+        const int error = errno;
+        struct stat st {};
+        // A name that is there but leads to no file is a broken link, not a missing file.
+        if (error == ENOENT && ::lstat(name.c_str(), &st) == 0) return err::not_regular_file;
+        return code_for_errno(error);
+    }
+    struct stat st {};
+    if (::fstat(opened.get(), &st) != 0) return code_for_errno(errno);
+    if (!S_ISREG(st.st_mode)) return err::not_regular_file;
+    const int status = ::fcntl(opened.get(), F_GETFL);
+    if (status == -1 || ::fcntl(opened.get(), F_SETFL, status & ~O_NONBLOCK) == -1) return code_for_errno(errno);
+    fd = std::move(opened);
+    return err::none;
 }
 
 std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got) {
@@ -93,9 +119,11 @@ std::uint16_t file_size(int fd, off_t& size) {
     return err::none;
 }
 
-std::uint16_t read_whole(int fd, std::string& out) {
+std::uint16_t read_whole(int fd, std::string& out, off_t max_size) {
+    out.clear();
     off_t size = 0;
     if (auto code = file_size(fd, size)) return code;
+    if (size > max_size) return err::file_too_large;
     out.assign(std::size_t(size), '\0');
     std::size_t got = 0;
     auto code = read_at(fd, {reinterpret_cast<std::uint8_t*>(out.data()), out.size()}, 0, got);
@@ -140,6 +168,32 @@ std::uint16_t commit_new(const std::string& temp_name, const std::string& final_
     ::unlink(temp_name.c_str());
     if (result != 0) return code_for_errno(error);
     return sync_directory();
+}
+
+namespace {
+// The rename itself, never over an existing name.
+int rename_no_replace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without that rename: link() refuses an existing name too. A crash
+    // between the two steps leaves both names on the one file, never neither.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) {
+        int error = errno;
+        ::unlink(to.c_str());
+        return error;
+    }
+    return 0;
+}
+}  // namespace
+
+std::uint16_t rename_new(const std::string& from, const std::string& to) {
+    if (int error = rename_no_replace(from, to)) return code_for_errno(error);
+    if (auto code = sync_directory()) {
+        rename_no_replace(to, from);
+        return code;
+    }
+    return err::none;
 }
 
 }  // namespace rt::files

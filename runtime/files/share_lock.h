@@ -19,6 +19,7 @@ struct ShareMode {
     bool write = false;
     bool deny_read = false;
     bool deny_write = false;
+    friend bool operator==(const ShareMode&, const ShareMode&) = default;
 };
 
 // Access in bits 0-2 (0 read, 1 write, 2 both), sharing in bits 4-6 (1 deny all, 2 deny

@@ -14,8 +14,7 @@ namespace rt::files {
 
 std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino) {
     for (int attempt = 0;; ++attempt) {
-        fd = Fd(::open(name.c_str(), (mode.write ? O_RDWR : O_RDONLY) | O_CLOEXEC));
-        if (!fd.valid()) return code_for_errno(errno);
+        if (auto code = open_regular(name, mode.write ? O_RDWR : O_RDONLY, fd)) return code;
         if (auto code = acquire_share(fd.get(), mode)) {
             fd.reset();
             return code;
@@ -43,7 +42,8 @@ std::optional<OpenRequest> open_request(const FileControlBlock& fcb, std::uint32
     if (!allowed_name(name)) return report(err::invalid_name, name), std::nullopt;
     auto mode = decode_open_mode(mode_bits);
     if (!mode) return report(err::invalid_access, name), std::nullopt;
-    std::string existing = find_existing(name);
+    std::string existing;
+    if (auto code = find_existing(name, existing)) return report(code, name), std::nullopt;
     return OpenRequest{std::move(name), *mode, std::move(existing)};
 }
 

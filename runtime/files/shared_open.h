@@ -13,10 +13,10 @@
 
 namespace rt::files {
 
-// Opens name for the mode's access and takes its share locks. A file replaced under the
-// name between the open and the locks is opened again, a few times before err::file_in_use.
-// On success fd holds the open and dev, ino name the file its locks sit on; on failure fd
-// holds nothing. Returns 0 or the error code.
+// Opens name for the mode's access (only a regular file, never waiting for one) and takes its share locks. A file
+// replaced under the name between the open and the locks is opened again, a few times before err::file_in_use. On
+// success fd holds the open and dev, ino name the file its locks sit on; on failure fd holds nothing. Returns 0 or the
+// error code.
 std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino);
 
 // What an open asks for: the block's file name, the decoded mode and the file on disk that
@@ -26,8 +26,9 @@ struct OpenRequest {
     ShareMode mode;
     std::string existing;
 };
-// Checks the name and the mode bits of an open; reports err::invalid_name or
-// err::invalid_access and gives nothing when either is refused.
+// Checks the name and the mode bits of an open and looks for the file; reports
+// err::invalid_name, err::invalid_access or the error of the search and gives nothing
+// when the open cannot go on.
 std::optional<OpenRequest> open_request(const FileControlBlock& fcb, std::uint32_t mode_bits);
 
 }  // namespace rt::files

@@ -1,5 +1,7 @@
 #include "text_file.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,9 @@
 namespace rt::files::text {
 
 std::vector<std::string> split_lines(std::string_view content, std::size_t width) {
+    // Editors that save UTF-8 may put a byte-order mark first: it is no part of the first line.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (content.starts_with(byte_order_mark)) content.remove_prefix(byte_order_mark.size());
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < content.size()) {
@@ -30,7 +35,12 @@ std::vector<std::string> split_lines(std::string_view content, std::size_t width
 std::uint16_t TextFile::open(const std::string& name, const ShareMode& mode) {
     name_ = name;
     mode_ = mode;
-    return open_shared(name, mode, fd_, dev_, ino_);
+    if (auto code = open_shared(name, mode, fd_, dev_, ino_)) return code;
+    off_t size = 0;
+    std::uint16_t code = file_size(fd_.get(), size);
+    if (!code && size > max_file_size) code = err::file_too_large;
+    if (code) fd_.reset();
+    return code;
 }
 
 std::uint16_t TextFile::commit() {
@@ -46,19 +56,42 @@ std::uint16_t TextFile::commit() {
         ::unlink(temp_name.c_str());
         return code;
     }
-    if (::rename(temp_name.c_str(), name_.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp_name.c_str());
-        return code_for_errno(error);
+    // Exchanged rather than renamed over: the old file stays under the temporary's name
+    // until the new one's name is on disk, so a directory sync that fails can put it back.
+    bool exchanged = ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0;
+    if (!exchanged) {
+        const int error = errno;
+        // A file system that cannot exchange (or a file gone meanwhile) gets a plain rename.
+        const bool plain = error == EINVAL || error == ENOSYS || error == ENOTSUP || error == ENOENT;
+        if (!plain || ::rename(temp_name.c_str(), name_.c_str()) != 0) {
+            const int failure = plain ? errno : error;
+            ::unlink(temp_name.c_str());
+            return code_for_errno(failure);
+        }
     }
+    if (auto code = sync_directory()) {
+        if (exchanged && ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temp_name.c_str());  // the new content, back under the temporary's name
+            (void)sync_directory();
+            return code;
+        }
+        if (exchanged) ::unlink(temp_name.c_str());  // the new content stays: the old one goes
+        adopt(std::move(temp));
+        return code;
+    }
+    if (exchanged) ::unlink(temp_name.c_str());  // the old content
+    adopt(std::move(temp));
+    return err::none;
+}
+
+void TextFile::adopt(Fd replacement) {
     // The new file already holds this open's locks; the old one's go with its descriptor.
     struct stat st {};
-    if (::fstat(temp.get(), &st) == 0) {
+    if (::fstat(replacement.get(), &st) == 0) {
         dev_ = st.st_dev;
         ino_ = st.st_ino;
     }
-    fd_ = std::move(temp);
-    return sync_directory();
+    fd_ = std::move(replacement);
 }
 
 std::uint16_t TextFile::close() {
@@ -86,7 +119,7 @@ std::uint16_t TextFile::start_reading(std::size_t width) {
     width_ = width;
     if (auto code = follow_replacement()) return code;
     std::string content;
-    if (auto code = read_whole(temp_fd_.valid() ? temp_fd_.get() : fd_.get(), content)) return code;
+    if (auto code = read_whole(temp_fd_.valid() ? temp_fd_.get() : fd_.get(), content, max_file_size)) return code;
     lines_ = split_lines(content, width);
     next_ = 0;
     read_started_ = true;

@@ -3,8 +3,9 @@
 //
 // A rewrite never touches the file itself: the new lines go to a hidden temporary file
 // beside it, which already carries this open's share locks, and commit() syncs it and
-// renames it over the old file (then syncs the directory). Until then the old content is
-// intact; after a crash the name holds either the old or the new content, never a part.
+// exchanges it with the old file, syncs the directory and only then removes the old one,
+// so a failed sync puts the old file back. Until then the old content is intact; after a
+// crash the name holds either the old or the new content, never a part.
 // A rewrite in which an append failed (a full disk) is dropped instead of committed.
 #include <sys/types.h>
 
@@ -18,14 +19,18 @@
 
 namespace rt::files::text {
 
-// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes.
+// No style file comes near this; a larger file is refused rather than read into memory.
+inline constexpr off_t max_file_size = off_t(256) << 20;
+
+// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes. A
+// leading UTF-8 byte-order mark is skipped; rewrites never write one.
 std::vector<std::string> split_lines(std::string_view content, std::size_t width);
 
 class TextFile {
 public:
-    std::uint16_t open(const std::string& name, const ShareMode& mode);
-    std::uint16_t close();   // commits a pending rewrite first
-    std::uint16_t commit();  // the pending rewrite, if any
+    std::uint16_t open(const std::string& name, const ShareMode& mode);  // err::file_too_large beyond max_file_size
+    std::uint16_t close();                                               // commits a pending rewrite first
+    std::uint16_t commit();                                              // the pending rewrite, if any
 
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
     const std::string& name() const { return name_; }
@@ -39,6 +44,7 @@ public:
 
 private:
     std::uint16_t follow_replacement();
+    void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
     std::uint16_t append_to(int fd, off_t end, std::string_view line, bool sync);
 
     Fd fd_;

@@ -60,7 +60,9 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
 DriverResult create(FileControlBlock& fcb) {
     std::string name = files::fcb_file_name(fcb);
     if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
-    if (!files::find_existing(name).empty()) return files::report(err::file_exists, name), DriverResult{};
+    std::string existing;
+    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
+    if (!existing.empty()) return files::report(err::file_exists, name), DriverResult{};
     files::Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd.valid()) return files::report(files::code_for_errno(errno), name), DriverResult{};
     files::report(files::sync_directory(), name);
@@ -75,12 +77,15 @@ DriverResult remove_file(FileControlBlock& fcb) {
         open_file->close();
         table().erase(fcb);
     }
-    std::string existing = files::find_existing(name);
+    std::string existing;
+    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
     if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
     {
-        // A file another open holds is not pulled away from under it.
-        files::Fd probe(::open(existing.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!probe.valid()) return files::report(files::code_for_errno(errno), name), DriverResult{};
+        // A file another open holds is not pulled away from under it; what is not a
+        // regular file is not a style file and is left alone.
+        files::Fd probe;
+        if (auto code = files::open_regular(existing, O_RDONLY, probe))
+            return files::report(code, name), DriverResult{};
         if (files::held_by_others(probe.get())) return files::report(err::file_in_use, name), DriverResult{};
     }
     if (::unlink(existing.c_str()) != 0) return files::report(files::code_for_errno(errno), name), DriverResult{};
@@ -95,19 +100,23 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
         files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
     if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
     if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
-    std::string existing_source = files::find_existing(source);
+    std::string existing_source, existing_target;
+    if (auto code = files::find_existing(source, existing_source)) return files::report(code, source), DriverResult{};
     if (existing_source.empty()) return files::report(err::file_not_found, source), DriverResult{};
+    if (auto code = files::find_existing(target, existing_target)) return files::report(code, target), DriverResult{};
     // An existing target is kept as it is: it may be another style's file, or the copy
     // made a moment ago under the same name; copying onto the source itself is the same.
-    if (!files::find_existing(target).empty()) return files::report(err::none, target), DriverResult{};
+    if (!existing_target.empty()) return files::report(err::none, target), DriverResult{};
 
-    files::Fd in(::open(existing_source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) return files::report(files::code_for_errno(errno), source), DriverResult{};
+    files::Fd in;
+    if (auto code = files::open_regular(existing_source, O_RDONLY, in))
+        return files::report(code, source), DriverResult{};
     if (auto code = files::acquire_share(in.get(), files::ShareMode{true, false, false, false})) {
         return files::report(code, source), DriverResult{};
     }
     std::string content;
-    if (auto code = files::read_whole(in.get(), content)) return files::report(code, source), DriverResult{};
+    if (auto code = files::read_whole(in.get(), content, files::text::max_file_size))
+        return files::report(code, source), DriverResult{};
     files::release_share(in.get());
     std::string temp;
     files::Fd out;
@@ -116,6 +125,37 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
         return files::report(code, target), DriverResult{};
     std::uint16_t code = files::commit_new(temp, target);
     files::report(code == err::file_exists ? err::none : code, target);
+    return {};
+}
+
+DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {
+    files::commit_text_files();
+    std::string source = files::fcb_file_name(fcb);
+    std::string target =
+        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
+    if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
+    if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
+    if (TextFile* open_file = table().find(fcb)) {
+        open_file->close();
+        table().erase(fcb);
+    }
+    // Names are matched without regard to case: such a new name already reaches the file.
+    if (files::same_name_ignoring_case(source, target)) return files::report(err::none, target), DriverResult{};
+    std::string existing, existing_target;
+    if (auto code = files::find_existing(target, existing_target)) return files::report(code, target), DriverResult{};
+    if (!existing_target.empty()) return files::report(err::file_exists, target), DriverResult{};
+    if (auto code = files::find_existing(source, existing)) return files::report(code, source), DriverResult{};
+    if (existing.empty()) return files::report(err::file_not_found, source), DriverResult{};
+    // Held exclusively while it moves: a file in use stays where it is, and no open can
+    // start on the old name between the check and the rename. What is no regular file is
+    // no style file and stays where it is.
+    files::Fd probe;
+    if (auto code = files::open_regular(existing, O_RDONLY, probe)) return files::report(code, source), DriverResult{};
+    if (auto code = files::acquire_share(probe.get(), files::ShareMode{true, false, true, true}))
+        return files::report(code, source), DriverResult{};
+    std::uint16_t code = files::rename_new(existing, target);
+    files::release_share(probe.get());
+    files::report(code, code == err::file_exists ? target : source);
     return {};
 }
 
@@ -142,6 +182,7 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::file_name: return {0, files::fcb_file_name(fcb)};
     case fn::remove_file: return remove_file(fcb);
     case fn::copy_file: return copy_file(fcb, extra.name);
+    case fn::rename_file: return rename_file(fcb, extra.name);
     case fn::close: {
         TextFile* file = open_file_of(fcb);
         if (!file) return {};

@@ -23,8 +23,11 @@ TerminalType terminal_type();
 // Sets up the terminal (standard input and output); null when ncurses cannot.
 std::unique_ptr<TerminalScreen> open_terminal();
 
-// Signal handlers that give the terminal back before the signal ends the program.
+// Handlers that give the terminal back before a signal, or a std::terminate, ends the
+// program (install_signal_handlers installs the terminate handler as well).
 void install_signal_handlers();
 void remove_signal_handlers();
+void install_terminate_handler();
+void remove_terminate_handler();
 
 }  // namespace rt::terminal

@@ -16,6 +16,7 @@
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/headless.h"
+#include "runtime/installed_files.h"
 #include "runtime/text.h"
 #include "support/workspace.h"
 
@@ -157,10 +158,16 @@ inline void expect_clean_end(const Outcome& out, int status = 0) {
 }
 
 // A catalog written through the driver before the program starts, with the template.
+// The program finds no installed template: the test executable stands in a build tree
+// that has one, and a test that wants it installs one of its own.
 class CatalogFixture : public ::testing::Test {
 protected:
-    void SetUp() override { workspace_.copy_example("default.sty"); }
+    void SetUp() override {
+        workspace_.copy_example("default.sty");
+        rt::set_program_directory(workspace_.path() / "no-installation" / "bin");
+    }
     void TearDown() override {
+        rt::set_program_directory({});
         if (rt::ProgramMemory::attached()) {
             rt::ZORRTM21(rt::fn::close, kromats::data().COLORS, {});
             rt::ZORASCII(rt::fn::close, kromats::data().STY_FILE, {});

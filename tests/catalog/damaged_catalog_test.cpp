@@ -104,6 +104,29 @@ TEST_F(DamagedCatalog, ADamagedKeyFileIsRebuiltAfterOneMessageAndTheListFollows)
     EXPECT_EQ(catalog_records().size(), 2u);  // sound again for the next start
 }
 
+TEST_F(DamagedCatalog, ADamagedLastChangeIsDroppedWithAMessageSayingWhereItsBytesWent) {
+    {
+        std::ofstream torn("COLORS", std::ios::binary | std::ios::app);
+        torn << "half an entry";
+    }
+    static std::string kept_in;
+    Script s;
+    s.check([](const Snapshot& d) {
+        ASSERT_TRUE(message_shown(d)) << d.dump();
+        EXPECT_EQ(message_line(d, 1), centred("COLORS The last change could not be read"));
+        EXPECT_EQ(message_line(d, 2), centred("and was dropped; its bytes are kept in"));
+        kept_in = rt::clip(message_line(d, 3));
+        while (!kept_in.empty() && kept_in.front() == ' ') kept_in.erase(0, 1);
+    });
+    s.keys("Enter");
+    s.check([](const Snapshot& d) { EXPECT_EQ(list_names(d), (Names{"BLUE", "RED"})) << d.dump(); });
+    s.keys("Alt+a");
+    expect_clean_end(run_program(std::move(s)));
+    ASSERT_EQ(kept_in.rfind("COLORS.cut-", 0), 0u) << kept_in;
+    EXPECT_EQ(workspace_.read(kept_in), "half an entry");
+    EXPECT_EQ(catalog_records().size(), 2u);
+}
+
 TEST_F(DamagedCatalog, ADamagedDataFileEndsTheProgramWith47AfterItsMessage) {
     flip_byte("COLORS", 0);
     Script s;

@@ -17,6 +17,7 @@ struct ScriptedDriver {
     std::deque<std::uint16_t> codes;  // for open, create, rebuild-keys and close; 0 when used up
     std::vector<std::string> calls;
     std::string name = "COLORS";
+    std::string error_file;  // the file errors name when not the file itself
 };
 ScriptedDriver fake;
 
@@ -37,14 +38,18 @@ rt::DriverResult scripted(std::uint8_t function, rt::FileControlBlock&, const rt
         fake.codes.pop_front();
     }
     if (code == 0) rt::clear_error();
-    else rt::set_error(code, fake.name, code == 32 ? "File In Use" : code == 47 ? "Fatal File Error" : "");
+    else
+        rt::set_error(code, fake.error_file.empty() ? fake.name : fake.error_file,
+                      code == 32   ? "File In Use"
+                      : code == 47 ? "Fatal File Error"
+                                   : "");
     return {};
 }
 
 bool returned = false;
 
-Outcome open_with(std::deque<std::uint16_t> codes, Script s, std::string name = "COLORS") {
-    fake = ScriptedDriver{std::move(codes), {}, std::move(name)};
+Outcome open_with(std::deque<std::uint16_t> codes, Script s, std::string name = "COLORS", std::string error_file = {}) {
+    fake = ScriptedDriver{std::move(codes), {}, std::move(name), std::move(error_file)};
     returned = false;
     kromats::data() = kromats::initial_program_data();
     return rt::headless::run(std::move(s), kromats::program_image(), [] {
@@ -85,6 +90,12 @@ TEST(OpenFile, AFileThatStillCannotBeOpenedIsReportedAndEndsTheProgramWithZero) 
     const Case cases[] = {
         {"held by another process", {32}, {"open 22", "name"}, "Error: 32 - File In Use"},
         {"created but not opened", {2, 0, 5}, {"open 22", "create", "open 22", "name"}, "Error: 5 - Access Denied"},
+        // The create's own failure, not the missing file of an open after it.
+        {"not created", {2, 41}, {"open 22", "create", "name"}, "Error: 41 - Input/Output Error"},
+        {"created meanwhile by another process that holds it",
+         {2, 80, 32},
+         {"open 22", "create", "open 22", "name"},
+         "Error: 32 - File In Use"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,6 +155,45 @@ TEST(OpenFile, AReopenFailingAfterASuccessfulRebuildIsReported) {
     EXPECT_FALSE(returned);
     EXPECT_EQ(report, (std::vector<std::string>{"Cause: COLORS File could not be opened", "File : COLORS",
                                                 "Error: 32 - File In Use"}));
+}
+
+TEST(OpenFile, ALastChangeCutOffIsToldAndTheFileStaysOpen) {
+    struct Case {
+        const char* what;
+        std::deque<std::uint16_t> codes;
+        Calls calls;
+        int messages;  // the key-file message first, where the cut came with a rebuild
+    };
+    const Case cases[] = {
+        {"on open", {48}, {"open 22", "name"}, 1},
+        {"on the rebuild",
+         {46, 0, 48, 0, 0},
+         {"open 22", "name", "open 12", "rebuild", "name", "close", "open 22", "name"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        static std::vector<std::string> shown;
+        shown.clear();
+        Script s;
+        for (int i = 0; i < c.messages; ++i) {
+            s.check([](const Snapshot& d) {
+                ASSERT_TRUE(message_shown(d)) << d.dump();
+                for (int line = 1; line <= 3; ++line) shown.push_back(message_line(d, line));
+            });
+            s.keys("Enter");
+        }
+        // The driver names the file the bytes went to as the error's file.
+        const Outcome out = open_with(c.codes, std::move(s), "COLORS", "COLORS.cut-20250102-030405");
+        expect_clean_end(out);
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(fake.calls, c.calls);
+        ASSERT_EQ(shown.size(), 3u * c.messages);
+        EXPECT_EQ(std::vector<std::string>(shown.end() - 3, shown.end()),
+                  (std::vector<std::string>{centred("COLORS The last change could not be read"),
+                                            centred("and was dropped; its bytes are kept in"),
+                                            centred("COLORS.cut-20250102-030405")}));
+    }
 }
 
 TEST(OpenFile, AFatalFileErrorIsShownAndEndsTheProgramWith47) {

@@ -115,9 +115,9 @@ TEST_F(RecordForm, ADuplicateNameIsReportedAndCanBeCorrected) {
         if (std::string(c.open) == "Insert") {
             EXPECT_EQ(workspace_.read(std::string(c.corrected) + ".sty"), workspace_.read("default.sty"));
         } else {
-            // A renamed style keeps its file under the old name.
-            EXPECT_TRUE(workspace_.exists("RED.sty"));
-            EXPECT_FALSE(workspace_.exists("ROSE.sty"));
+            // The refused name moved nothing; the corrected one took the file along.
+            EXPECT_EQ(workspace_.read("ROSE.sty"), "001,079,007,Red text\n");
+            EXPECT_FALSE(workspace_.exists("RED.sty"));
         }
     }
 }
@@ -144,6 +144,8 @@ TEST_F(RecordForm, AFailedUpdateIsReportedAndLeavesOnlyCancel) {
     const Case cases[] = {
         {"add", "Insert N E W Tab", "Tab Enter", "Error attempting to ADD Record"},
         {"change", "Alt+c Tab End", "X Tab Enter", "Error attempting to CHANGE Record"},
+        // The file moves first; the refused record takes it back to the old name.
+        {"change of name", "Alt+c End", "N Tab Tab Enter", "Error attempting to CHANGE Record"},
         {"delete", "Alt+d", "Enter", "Error attempting to DELETE Record"},
     };
     for (const Case& c : cases) {
@@ -189,8 +191,9 @@ TEST_F(RecordForm, AFailedUpdateIsReportedAndLeavesOnlyCancel) {
         s.keys("Alt+a");
         expect_clean_end(run_program(std::move(s)));
         EXPECT_EQ(catalog_records(), (Records{{"BLUE", "Blue on white"}, {"RED", "Red alert"}}));
-        // A refused delete leaves the style's file in place.
+        // A refused delete or change of name leaves the style's file in place.
         EXPECT_EQ(workspace_.read("BLUE.sty"), "001,031,007,Blue text\n");
+        EXPECT_FALSE(workspace_.exists("BLUEN.sty"));
     }
 }
 
@@ -220,8 +223,8 @@ TEST_F(RecordForm, ATemplateThatCannotBeCopiedIsReportedAndTheFormCloses) {
         const char* text;
     };
     const Case cases[] = {
-        {"template missing", false, "NEW", "File Not Found"},
-        {"name not allowed as a file name", true, "A/B", "Invalid File Name"},
+        {"template missing", false, "NEW", "default.sty: File Not Found"},
+        {"name not allowed as a file name", true, "A/B", "A/B.sty: Invalid File Name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +279,7 @@ TEST_F(EmptyDirectory, WithoutTheTemplateTheFirstStyleFailsVisiblyAndTheProgramE
     s.check([](const Snapshot& d) { shown = stop_box_lines(d); });
     s.keys("Enter");
     expect_clean_end(run_program(std::move(s)));
-    EXPECT_EQ(shown, (std::vector<std::string>{"File Not Found"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"default.sty: File Not Found"}));
     EXPECT_TRUE(catalog_records().empty());
 }
 

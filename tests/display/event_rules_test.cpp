@@ -90,6 +90,33 @@ TEST_F(EventRules, DoubleClickOnAListLine) {
              });
 }
 
+TEST_F(EventRules, ASecondClickExactlyAtTheIntervalIsADoubleClickAndOneJustPastIsNot) {
+    constexpr int interval_ms = 400;
+    add_numbered_lines(3);
+    const int line2 = form_top + 5, column = form_left + 8;
+    struct Case {
+        int gap_ms;
+        int second;  // what the second click on the list line reports
+        int taken;   // what next-event-code answers for a second click on Help
+    };
+    for (const Case c : {Case{interval_ms, key::double_click, key::click}, Case{interval_ms + 1, key::click, 0}}) {
+        SCOPED_TRACE(c.gap_ms);
+        Script s;
+        s.click(line2, column).wait(c.gap_ms).click(line2, column);
+        s.click(button_row, help_column).wait(c.gap_ms).click(button_row, help_column).keys("Esc");
+        run_form(std::move(s), [&](rt::ScreenHandle) {
+            rt::select_field(4);
+            EXPECT_EQ(next_event(), (Event{4, key::click, 4}));
+            EXPECT_EQ(next_event(), (Event{4, c.second, 4}));
+            EXPECT_EQ(next_event(), (Event{7, key::click, 7}));
+            EXPECT_EQ(rt::next_event_code(), c.taken);
+            // A second click too late for next-event-code is a click of its own at the next wait.
+            if (c.taken == 0) { EXPECT_EQ(next_event(), (Event{7, key::click, 7})); }
+            EXPECT_EQ(next_event(), (Event{0, key::cancel, 7}));
+        });
+    }
+}
+
 TEST_F(EventRules, NextEventCodeTakesTheSecondClickOfADoubleClick) {
     run_form(Script()
                  .double_click(button_row, help_column)

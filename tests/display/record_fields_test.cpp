@@ -5,6 +5,7 @@
 #include "kromat01/colour_grid_screen.h"
 #include "kromat02/record_form_screen.h"
 #include "kromat03/element_list_screen.h"
+#include "kromat05/catalog_list_screen.h"
 #include "kromats/message_box_screen.h"
 
 namespace {
@@ -162,6 +163,40 @@ TEST_F(RecordFields, ColourGridArrowsGoToTheVisualNeighbours) {
         EXPECT_EQ(rt::focused_field(), 31);
         rt::select_field(1);
         EXPECT_EQ(next_event(), (Event{0, key::cancel, 1}));
+        rt::close_screen(h);
+        rt::free_screen(h);
+    });
+    EXPECT_TRUE(out.failure.empty()) << out.failure;
+}
+
+TEST_F(RecordFields, CatalogListArrowsBetweenButtonsOnTwoRowsThatDoNotLineUp) {
+    // Row 20: Insert (2) columns 8-16, Change (3) 19-27, Delete (4) 30-38; row 23: Select
+    // (5) 12-19, Cancel (6) 24-32. Up and Down go to the button most nearly below or
+    // above, so that going down and back up returns where it started.
+    struct Move {
+        int from, key, to;  // to == from: nothing lies that way
+    };
+    const Move moves[] = {
+        {2, key::down, 5},  {3, key::down, 6},  {4, key::down, 6},  {5, key::up, 2},   {6, key::up, 3},
+        {5, key::right, 6}, {6, key::left, 5},  {3, key::right, 4}, {4, key::left, 3}, {2, key::up, 1},
+        {4, key::right, 4}, {6, key::right, 6}, {5, key::left, 5},  {6, key::down, 6},
+    };
+    Script s;
+    for (const Move& m : moves) {
+        s.key(m.key);
+        if (m.to == m.from) s.keys("Esc");  // the arrow is used up; Esc ends the wait
+    }
+    add_numbered_lines(3);
+    rt::QueueControlBlock& q = queue();
+    auto out = rt::headless::run(std::move(s), [&] {
+        const rt::ScreenHandle h = rt::load_screen(kromat05::catalog_list_screen);
+        rt::bind_fields(h, {q});
+        rt::open_screen(h);
+        for (const Move& m : moves) {
+            rt::select_field(m.from);
+            const Event want = m.to == m.from ? Event{0, key::cancel, m.from} : Event{0, m.key, m.to};
+            EXPECT_EQ(next_event(), want) << "from " << m.from << ", key " << m.key;
+        }
         rt::close_screen(h);
         rt::free_screen(h);
     });

@@ -54,6 +54,11 @@ TEST(NewUser, TheFirstCommandBuildsAndRunsAWorkingSession) {
     ASSERT_NE(at, std::string::npos) << screen;
     std::string copy = screen.substr(at + label.size(), screen.find('\n', at) - at - label.size());
     while (!copy.empty() && copy.back() == ' ') copy.pop_back();
+    // It is named again as the last line, after the build's own output.
+    std::string last = screen.substr(0, screen.find_last_not_of(" \n") + 1);
+    last = last.substr(last.rfind('\n') + 1);
+    EXPECT_EQ(last, label + copy) << screen;
+    EXPECT_NE(screen.find("Built target"), std::string::npos) << "the build shows its progress" << screen;
     auto saved = find_file(copy, "blue.sty");
     ASSERT_TRUE(saved) << copy;
     EXPECT_EQ(file_bytes(*saved).substr(0, 29), "001,030,007,Window background");

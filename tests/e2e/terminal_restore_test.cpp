@@ -36,8 +36,9 @@ struct EndingCase {
 TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
     const EndingCase cases[] = {
         {"normal end", false, "Template for new styles", [](TerminalSession& t) { t.alt('a'); }, false, 0},
-        {"exit 47 on a damaged catalog", true, "Error accessing: COLORS",
-         [](TerminalSession& t) { t.key(VTERM_KEY_ENTER); }, false, 47},
+        // The box's button: its text comes back on standard error after the restore.
+        {"exit 47 on a damaged catalog", true, "  Ok  |", [](TerminalSession& t) { t.key(VTERM_KEY_ENTER); }, false,
+         47},
         {"SIGTERM", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGTERM); }, true,
          128 + SIGTERM},
         {"SIGHUP", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGHUP); }, true,

@@ -115,7 +115,8 @@ TEST(DiskFull, ASaveShowsTheErrorAndLeavesTheStyleFileAsItWas) {
     script.check([&](const rt::headless::Snapshot&) { limit.emplace(200); })
         .keys("Alt+v")
         .check([&](const rt::headless::Snapshot& d) { shown = d.dump(); })
-        .keys("Enter");
+        .keys("Enter")
+        .keys("Alt+a");  // the element list stays after the failed Save: Cancel leaves it
     auto out = rt::headless::run(std::move(script), kromats::program_image(), [] {
         kromats::data().STYLE_FILE_NAME = "FULL.sty";
         SELECT_STYLE();

@@ -40,13 +40,15 @@ inline rt::DriverResult style_call(std::uint8_t function, std::uint32_t number =
 }
 
 // Opens the catalog as the program's file opening does: normal mode, and after a 46 the
-// exclusive open and the key rebuild. The code of the last step.
+// exclusive open and the key rebuild. The code of the last step; a last change that a
+// kill cut short is dropped on the way (its bytes kept aside), which counts as success.
 inline std::uint16_t open_catalog() {
     catalog_call(rt::fn::open, rt::open_mode::normal);
+    if (rt::error_code() == rt::err::last_change_moved) return rt::err::none;
     if (rt::error_code() != rt::err::key_file_invalid) return rt::error_code();
     catalog_call(rt::fn::open, rt::open_mode::exclusive);
     catalog_call(rt::fn::rebuild_keys);
-    if (rt::error_code()) return rt::error_code();
+    if (rt::error_code() && rt::error_code() != rt::err::last_change_moved) return rt::error_code();
     catalog_call(rt::fn::close);
     catalog_call(rt::fn::open, rt::open_mode::normal);
     return rt::error_code();

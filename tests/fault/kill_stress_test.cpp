@@ -1,10 +1,14 @@
-// Bounded stress: a child process makes random catalog adds, updates and deletes and
-// style file Saves, telling the parent about each change before it starts and once the
-// driver has acknowledged it; the parent kills it with SIGKILL at a random instant, then
-// reopens everything and checks that every acknowledged change is there, that the one
-// change in flight is either wholly there or not at all, and that the files open
-// (through a key rebuild where the driver asks for one; every fifth round the key file
-// is removed before the check, so that the rebuild gets its share of killed logs).
+// Bounded stress: a child process makes random catalog adds, updates and deletes, style
+// file Saves and renames of a style (its file, then its record, as the record form does),
+// telling the parent about each change before it starts and once the driver has
+// acknowledged it; the parent kills it with SIGKILL at a random instant, then reopens
+// everything and checks that every acknowledged change is there, that the one change in
+// flight is either wholly there or not at all, and that the files open (through a key
+// rebuild where the driver asks for one; every fifth round the key file is removed
+// before the check, so that the rebuild gets its share of killed logs). A rename killed
+// between its two steps may leave the record under the old name and the file under the
+// new one, and nothing else: the parent counts that and renames the file back, as a user
+// would.
 //
 // KROMATS_FAULT_SECONDS sets how long it runs (default 3 s; at least 10 kills).
 #include <fcntl.h>
@@ -23,6 +27,7 @@
 #include <sstream>
 
 #include "fault_files.h"
+#include "kromat02/style_rename.h"
 #include "support/workspace.h"
 
 namespace fault_test {
@@ -31,14 +36,18 @@ namespace {
 constexpr const char* style_file = "STRESS.sty";
 constexpr int style_elements = 25;
 constexpr std::size_t max_records = 40;
+// The one style that is renamed: its name starts with 'R' (the others with 'K'), and its
+// file holds this line.
+constexpr const char* renamed_content = "001,031,007,the renamed style\n";
 
 // One change, as the child announces it (intent) and confirms it (done).
 struct Note {
     enum Kind : std::uint8_t { intent = 1, done = 2 };
-    enum Op : std::uint8_t { add = 1, update, remove, save };
+    enum Op : std::uint8_t { add = 1, update, remove, save, rename };
     std::uint8_t kind = 0, op = 0;
     char name[9] = {};
     char description[26] = {};
+    char new_name[9] = {};  // rename: the name it gets
     std::uint32_t version = 0;
 };
 static_assert(sizeof(Note) <= 64, "a note must be written atomically to the pipe");
@@ -69,6 +78,10 @@ std::optional<std::uint32_t> whole_style_version(const std::string& content) {
 Catalog applied(Catalog c, const Note& n) {
     if (n.op == Note::add || n.op == Note::update) c[n.name] = n.description;
     if (n.op == Note::remove) c.erase(n.name);
+    if (n.op == Note::rename) {
+        c.erase(n.name);
+        c[n.new_name] = n.description;
+    }
     return c;
 }
 
@@ -87,24 +100,31 @@ void send(int fd, Note n) {
         Note n;
         const int dice = int(random() % 100);
         std::string name, description = "d" + std::to_string(seed) + "." + std::to_string(serial++);
-        auto pick = [&] {
-            auto it = mine.begin();
-            std::advance(it, random() % mine.size());
-            return it->first;
-        };
+        std::vector<std::string> others;  // the styles adds, updates and deletes work on
+        for (const auto& [key, value] : mine)
+            if (key[0] == 'K') others.push_back(key);
+        auto pick = [&] { return others[random() % others.size()]; };
         if (dice < 30 && mine.size() < max_records) {
             do name = "K" + std::to_string(random() % 100);
             while (mine.count(name));
             n.op = Note::add;
-        } else if (dice < 55 && !mine.empty()) {
+        } else if (dice < 55 && !others.empty()) {
             name = pick();
             n.op = Note::update;
-        } else if (dice < 75 && !mine.empty()) {
+        } else if (dice < 75 && !others.empty()) {
             name = pick();
             n.op = Note::remove;
-        } else if (dice < 92) {
+        } else if (dice < 88) {
             n.op = Note::save;
             n.version = ++version;
+        } else if (dice < 96) {
+            n.op = Note::rename;
+            for (const auto& [key, value] : mine)
+                if (key[0] == 'R') name = key, description = value;
+            std::string new_name;
+            do new_name = "R" + std::to_string(random() % 100);
+            while (new_name == name);
+            std::strncpy(n.new_name, new_name.c_str(), 8);
         } else {
             // Close and reopen: the close writes the key file, so kills land there too.
             catalog_call(rt::fn::close);
@@ -118,7 +138,14 @@ void send(int fd, Note n) {
         send(fd, n);
         std::uint16_t code = 0;
         if (n.op == Note::save) {
+            data().STYLE_FILE_NAME = style_file;  // a rename leaves the block on the template
             code = save_style(style_lines(n.version));
+        } else if (n.op == Note::rename) {
+            set_record(name, "");
+            catalog_call(rt::fn::key_seek);
+            if (rt::error_code() || data().CLR.STYLE_FILE.clipped() != name) ::_exit(10);
+            set_record(n.new_name, description);
+            if (kromat02::change_with_rename(name) != kromat02::RenameResult::done) ::_exit(11);
         } else {
             if (n.op != Note::add) {
                 set_record(name, "");
@@ -143,18 +170,26 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
     attach_program();
     catalog_call(rt::fn::create);
     ASSERT_EQ(rt::error_code(), 0);
+    catalog_call(rt::fn::close);  // create holds the new file for this process's own open
     data().STYLE_FILE_NAME = style_file;
     ws.write(style_file, "");
     ASSERT_EQ(save_style(style_lines(0)), 0);
+    ws.write("default.sty", "001,031,007,the template\n");
+    ASSERT_EQ(open_catalog(), 0);
+    set_record("R0", "renamed along");
+    catalog_call(rt::fn::add_record);
+    ASSERT_EQ(rt::error_code(), 0);
+    catalog_call(rt::fn::close);
+    ws.write("R0.sty", renamed_content);
 
     const char* limit = std::getenv("KROMATS_FAULT_SECONDS");
     const auto budget = std::chrono::milliseconds(int(1000 * (limit ? std::atof(limit) : 3.0)));
     const auto start = std::chrono::steady_clock::now();
     std::mt19937 random(20261222);
 
-    Catalog expected;
+    Catalog expected = {{"R0", "renamed along"}};
     std::uint32_t style_version = 0;
-    int rounds = 0, in_flight_landed = 0, rebuilds = 0;
+    int rounds = 0, in_flight_landed = 0, rebuilds = 0, renames_between_steps = 0;
     while (rounds < 10 || (std::chrono::steady_clock::now() - start < budget && rounds < 500)) {
         ++rounds;
         int pipe_fds[2];
@@ -220,6 +255,25 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
         catalog_call(rt::fn::close);
         ASSERT_EQ(rt::error_code(), 0);
 
+        // The renamed style's file: under the record's name, or, for a rename in flight
+        // that did not land, under the name it was getting.
+        std::string renamed;
+        for (const auto& [key, value] : actual)
+            if (key[0] == 'R') renamed = key;
+        const std::string record_file = renamed + ".sty";
+        const bool stranded = pending && pending->op == Note::rename && renamed == pending->name &&
+                              !std::filesystem::exists(record_file) &&
+                              std::filesystem::exists(std::string(pending->new_name) + ".sty");
+        if (stranded) {
+            ++renames_between_steps;
+            std::filesystem::rename(std::string(pending->new_name) + ".sty", record_file);
+        }
+        std::vector<std::string> renamed_files;
+        for (const auto& entry : std::filesystem::directory_iterator(ws.path()))
+            if (entry.path().filename().string()[0] == 'R') renamed_files.push_back(entry.path().filename().string());
+        ASSERT_EQ(renamed_files, std::vector<std::string>{record_file}) << "round " << rounds;
+        ASSERT_EQ(file_content(record_file), renamed_content) << "round " << rounds;
+
         // The style file: whole, at the acknowledged version or at the one in flight.
         auto version = whole_style_version(file_content(style_file));
         ASSERT_TRUE(version.has_value()) << "round " << rounds << ":\n" << file_content(style_file);
@@ -237,10 +291,11 @@ TEST(KillStress, AcknowledgedChangesSurviveSigkillAtRandomInstants) {
     RecordProperty("kills", rounds);
     RecordProperty("in_flight_changes_that_landed", in_flight_landed);
     RecordProperty("key_rebuilds", rebuilds);
+    RecordProperty("renames_killed_between_their_steps", renames_between_steps);
     std::printf(
-        "%d kills, %d in-flight changes landed whole, %d key rebuilds, %zu records at the end, "
-        "%d temporary files left behind\n",
-        rounds, in_flight_landed, rebuilds, expected.size(), leftovers);
+        "%d kills, %d in-flight changes landed whole, %d key rebuilds, %d renames killed between "
+        "their steps, %zu records at the end, %d temporary files left behind\n",
+        rounds, in_flight_landed, rebuilds, renames_between_steps, expected.size(), leftovers);
 }
 
 }  // namespace

@@ -98,6 +98,33 @@ TEST_F(CatalogDamage, AKeyFileAheadOfTheDataIsOutOfStep) {
     expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
 }
 
+TEST_F(CatalogDamage, AKeyFileOfADivergedCopyIsOutOfStep) {
+    // Two copies of one catalog (one stamp) that each took one more add: the same length
+    // and stamp, only the last entry differs. The data of one beside the key file of the
+    // other must not be read through that key.
+    fs::copy_file("COLORS", "common");
+    fs::copy_file("COLORS.idx", "common.idx");
+    auto add_one = [&](const char* name) {
+        ASSERT_EQ(open_catalog(), 0);
+        put(name, name);
+        ASSERT_EQ(catalog(fn::add_record), 0);
+        ASSERT_EQ(catalog(fn::close), 0);
+    };
+    add_one("ZINC");
+    fs::copy_file("COLORS", "mine");
+    fs::copy_file("common", "COLORS", fs::copy_options::overwrite_existing);
+    fs::copy_file("common.idx", "COLORS.idx", fs::copy_options::overwrite_existing);
+    add_one("CYAN");  // sorts where ZINC does not
+    fs::copy_file("mine", "COLORS", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(fs::file_size("COLORS"), fs::file_size("common") + entry);
+    expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED", "ZINC"});
+    for (const char* n : {"AQUA", "BLUE", "GREEN", "RED", "ZINC"}) {
+        put(n);
+        ASSERT_EQ(catalog(fn::key_seek), 0) << n;
+        EXPECT_EQ(record_description(), n) << "each key reaches its own record";
+    }
+}
+
 TEST_F(CatalogDamage, AnOlderKeyFileIsCaughtUpFromTheData) {
     // What a crash between two checkpoints leaves: the data holds changes the key file
     // does not know yet. They are taken in on open, without a rebuild.
@@ -203,23 +230,79 @@ TEST_F(CatalogDamage, ARecordLayoutOtherThanTheBlocksGives47) {
     }
 }
 
-TEST_F(CatalogDamage, AnUnfinishedLastEntryNeverCountedAndIsCutOff) {
-    const auto sound_size = fs::file_size("COLORS");
-    {
-        std::ofstream f("COLORS", std::ios::binary | std::ios::app);
-        f << std::string(entry / 2, 'x');
-    }
-    ASSERT_EQ(open_catalog(open_mode::shared_read), 0);  // a reader leaves the file alone
-    EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "BLUE", "GREEN", "RED"}));
-    ASSERT_EQ(catalog(fn::close), 0);
-    EXPECT_GT(fs::file_size("COLORS"), sound_size);
+TEST_F(CatalogDamage, ADamagedLastChangeIsDroppedButKeptAsideAndReported) {
+    // ZINC is added after the key file of the four was written: acknowledged, but covered
+    // only by the data, so its entry is the log's end that an open checks on its own.
+    const std::vector<std::string> four{"AQUA", "BLUE", "GREEN", "RED"};
+    fs::copy_file("COLORS.idx", "keys-of-four");
     ASSERT_EQ(open_catalog(), 0);
-    EXPECT_EQ(fs::file_size("COLORS"), sound_size);
     put("ZINC");
     ASSERT_EQ(catalog(fn::add_record), 0);
     ASSERT_EQ(catalog(fn::close), 0);
-    ASSERT_EQ(open_catalog(), 0);
-    EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "BLUE", "GREEN", "RED", "ZINC"}));
+    fs::copy_file("COLORS", "five");
+    const std::uintmax_t five = fs::file_size("five");
+    struct Case {
+        const char* what;
+        bool key_file;
+        std::uintmax_t cut_at;  // a byte flipped there, or the file cut short there
+        bool flip;
+    };
+    const Case cases[] = {
+        {"an acknowledged change damaged on disk", true, five - 10, true},
+        {"an append that a crash cut short", true, five - 20, false},
+        {"a damaged change and no key file", false, five - 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("five", "COLORS", fs::copy_options::overwrite_existing);
+        if (c.key_file) fs::copy_file("keys-of-four", "COLORS.idx", fs::copy_options::overwrite_existing);
+        else fs::remove("COLORS.idx");
+        if (c.flip) flip_byte("COLORS", c.cut_at);
+        else fs::resize_file("COLORS", c.cut_at);
+        const std::string damaged = workspace_.read("COLORS");
+        const std::string tail = damaged.substr(header + 4 * entry);
+
+        if (c.key_file) {
+            ASSERT_EQ(open_catalog(open_mode::shared_read), 0);  // a reader leaves the file alone
+            EXPECT_EQ(names(), four);
+            ASSERT_EQ(catalog(fn::close), 0);
+            EXPECT_EQ(workspace_.read("COLORS"), damaged);
+        }
+        std::uint16_t code = open_catalog();
+        if (!c.key_file) {
+            EXPECT_EQ(code, err::key_file_invalid);
+            open_catalog(open_mode::exclusive);
+            code = catalog(fn::rebuild_keys);
+        }
+        ASSERT_EQ(code, err::last_change_moved);
+        const std::string kept = error_file();
+        EXPECT_EQ(kept.rfind("COLORS.cut-", 0), 0u) << kept;
+        EXPECT_EQ(workspace_.read(kept), tail) << "the bytes cut off are kept whole";
+        EXPECT_EQ(workspace_.read("COLORS"), damaged.substr(0, header + 4 * entry));
+        EXPECT_EQ(names(), four);
+        put("ZINC");
+        EXPECT_EQ(catalog(fn::add_record), 0) << "the log goes on from its sound end";
+        ASSERT_EQ(catalog(fn::close), 0);
+        ASSERT_EQ(open_catalog(), 0) << "nothing is cut twice";
+        EXPECT_EQ(names(), (std::vector<std::string>{"AQUA", "BLUE", "GREEN", "RED", "ZINC"}));
+        ASSERT_EQ(catalog(fn::close), 0);
+        fs::remove(kept);
+    }
+}
+
+TEST_F(CatalogDamage, EachCutKeepsItsOwnBytes) {
+    const std::uintmax_t sound = fs::file_size("COLORS");
+    std::vector<std::string> kept;
+    for (const char* bytes : {"first torn end", "second torn end"}) {
+        std::ofstream("COLORS", std::ios::binary | std::ios::app) << bytes;
+        ASSERT_EQ(open_catalog(), err::last_change_moved);
+        kept.push_back(error_file());
+        ASSERT_EQ(catalog(fn::close), 0);
+        EXPECT_EQ(fs::file_size("COLORS"), sound);
+    }
+    ASSERT_NE(kept[0], kept[1]);
+    EXPECT_EQ(workspace_.read(kept[0]), "first torn end");
+    EXPECT_EQ(workspace_.read(kept[1]), "second torn end");
 }
 
 TEST_F(CatalogDamage, RebuildOfADamagedDataFileGives47) {

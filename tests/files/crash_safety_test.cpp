@@ -78,6 +78,13 @@ protected:
         return out;
     }
 
+    static int cut_files() {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().rfind("COLORS.cut-", 0) == 0) ++n;
+        return n;
+    }
+
     static void apply(Catalog& c, const Message& m) {
         std::string key = clip({m.key, 8}), description = clip({m.description, 25});
         if (m.kind == 'x') c.erase(key);
@@ -89,7 +96,8 @@ TEST_F(CrashSafety, AcknowledgedCatalogChangesSurviveAKill) {
     const auto seed = random_();
     random_.seed(seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    ASSERT_EQ(catalog(fn::create), 0);
+    ASSERT_EQ(create_catalog_for_others(), 0);
+    int cuts = 0;
     Catalog model;
     std::size_t acknowledged_changes = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -138,16 +146,25 @@ TEST_F(CrashSafety, AcknowledgedCatalogChangesSurviveAKill) {
         after = model;
         if (!messages.empty() && messages.back().phase == 'i') apply(after, messages.back());
 
+        // An append the kill cut short is dropped on open, its bytes kept beside the catalog.
+        bool cut = false;
         std::uint16_t code = open_catalog();
         if (code == err::key_file_invalid) {
             open_catalog(open_mode::exclusive);
-            ASSERT_EQ(catalog(fn::rebuild_keys), 0);
+            code = catalog(fn::rebuild_keys);
+            cut = code == err::last_change_moved;
+            ASSERT_TRUE(code == 0 || cut) << code;
             ASSERT_EQ(catalog(fn::close), 0);
             code = open_catalog();
         }
+        if (code == err::last_change_moved) {
+            cut = true;
+            code = 0;
+        }
         ASSERT_EQ(code, 0);
+        if (cut) { EXPECT_EQ(cut_files(), ++cuts); }
         Catalog found = read_catalog();
-        ASSERT_TRUE(found == model || found == after) << messages.size() << " messages";
+        ASSERT_TRUE(found == model || (found == after && !cut)) << messages.size() << " messages";
         model = found;
         ASSERT_EQ(catalog(fn::close), 0);
         // The data alone gives the same catalog.

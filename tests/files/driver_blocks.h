@@ -138,6 +138,13 @@ protected:
         return catalog(rt::fn::open, {mode, {}, {}});
     }
     rt::Address key_address() const { return at(*blocks_, blocks_->key).address(); }
+    // An empty catalog for other processes to open: create holds what it made for this
+    // block's own open, so the block lets go of it first.
+    std::uint16_t create_catalog_for_others() {
+        if (auto code = catalog(rt::fn::create)) return code;
+        catalog(rt::fn::close);
+        return 0;
+    }
 
     void put(std::string_view name, std::string_view description = "") {
         set_text(reinterpret_cast<char(&)[8]>(blocks_->clr[0]), name);

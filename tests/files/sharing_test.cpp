@@ -35,7 +35,7 @@ const ModeCase mode_cases[] = {
 class Sharing : public DriverTest {};
 
 TEST_F(Sharing, CatalogModesBetweenProcesses) {
-    ASSERT_EQ(catalog(fn::create), 0);
+    ASSERT_EQ(create_catalog_for_others(), 0);
     for (const ModeCase& c : mode_cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "held 0x" << c.held << ", wanted 0x" << c.wanted);
         ChildProcess holder({[&] { return open_catalog(c.held); }});
@@ -75,7 +75,7 @@ TEST_F(Sharing, ClosingAnotherOpenOfTheFileKeepsTheLocks) {
 }
 
 TEST_F(Sharing, AReaderBesideTheWriterSeesItsChanges) {
-    ASSERT_EQ(catalog(fn::create), 0);
+    ASSERT_EQ(create_catalog_for_others(), 0);
     ChildProcess writer({[&] { return open_catalog(); },
                          [&] {
                              put("BLUE", "from the writer");
@@ -94,7 +94,7 @@ TEST_F(Sharing, AReaderBesideTheWriterSeesItsChanges) {
 }
 
 TEST_F(Sharing, TheRebuildFailsWhileAnotherProcessHoldsTheCatalog) {
-    ASSERT_EQ(catalog(fn::create), 0);
+    ASSERT_EQ(create_catalog_for_others(), 0);
     std::remove("COLORS.idx");
     ChildProcess reader({[&] { return open_catalog(open_mode::shared_read); }});
     ASSERT_EQ(reader.step(), err::key_file_invalid);

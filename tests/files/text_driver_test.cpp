@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "driver_blocks.h"
 #include "runtime/program.h"
@@ -48,6 +49,14 @@ TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
          std::string("\x1a\xb0\xdb\x00z\n", 6) + "after\n",
          {std::string("\x1a\xb0\xdb\x00z", 5), "after"}},
         {"lone CR is a byte", "a\rb\n", {"a\rb"}},
+        {"leading byte-order mark skipped", "\xEF\xBB\xBF*x\n001\n", {"*x", "001"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"only a leading mark is one",
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a",
+          "\xEF\xBB\xBF"
+          "b"}},
         {"empty file", "", {}},
     };
     for (const Case& c : cases) {
@@ -284,6 +293,58 @@ TEST_F(TextDriver, CopyFromAMissingFileFailsWithItsText) {
     EXPECT_FALSE(workspace_.exists("NEW.sty"));
 }
 
+TEST_F(TextDriver, RenameMovesTheFileAndNeverOntoAnother) {
+    using Files = std::map<std::string, std::string>;
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        std::uint16_t code;
+        const char* error_file;
+        Files after;
+    };
+    const Files before = {{"blue.sty", "blue's own\n"}, {"dark.sty", "dark's own\n"}};
+    const Case cases[] = {
+        {"moves", "BLUE.sty", "NAVY.sty", 0, "", {{"NAVY.sty", "blue's own\n"}, {"dark.sty", "dark's own\n"}}},
+        {"an existing name in any case", "BLUE.sty", "Dark.STY", err::file_exists, "Dark.STY", before},
+        {"letter case only: the name already reaches it", "BLUE.sty", "Blue.sty", 0, "", before},
+        {"no such file", "GONE.sty", "NEW.sty", err::file_not_found, "GONE.sty", before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+        for (const auto& [name, content] : before) workspace_.write(name, content);
+        set_text(blocks_->style_name, c.from);
+        EXPECT_EQ(style(fn::rename_file, new_name(c.to)), c.code);
+        EXPECT_EQ(error_file(), c.error_file);
+        EXPECT_EQ(error_text().empty(), c.code == 0);
+        Files after;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            after[entry.path().filename().string()] = workspace_.read(entry.path().filename().string());
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST_F(TextDriver, RenameLeavesAFileInUseAndClosesItsOwnBlockFirst) {
+    workspace_.write("s.sty", "mine\n");
+    set_text(blocks_->style_name, "s.sty");
+    ASSERT_EQ(style_on(blocks_->style2, fn::open, {open_mode::shared_read, {}, {}}), 0);
+    EXPECT_EQ(style(fn::rename_file, new_name("t.sty")), err::file_in_use);
+    EXPECT_EQ(workspace_.read("s.sty"), "mine\n");
+    EXPECT_FALSE(workspace_.exists("t.sty"));
+    ASSERT_EQ(style_on(blocks_->style2, fn::close), 0);
+
+    // The block's own open is no other user: it is closed, and its pending rewrite
+    // reaches the file before the file moves.
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("rewritten");
+    EXPECT_EQ(style(fn::rename_file, new_name("t.sty")), 0);
+    EXPECT_EQ(workspace_.read("t.sty"), "rewritten\n");
+    EXPECT_FALSE(workspace_.exists("s.sty"));
+    EXPECT_EQ(style(fn::read_next), err::not_open);
+}
+
 TEST_F(TextDriver, RefusedNamesAreNeverTouched) {
     std::filesystem::create_directory("sub");
     workspace_.write("default.sty", "x\n");
@@ -293,9 +354,12 @@ TEST_F(TextDriver, RefusedNamesAreNeverTouched) {
         EXPECT_EQ(style(fn::open, {open_mode::normal, {}, {}}), err::invalid_name) << name;
         EXPECT_EQ(style(fn::create), err::invalid_name) << name;
         EXPECT_EQ(style(fn::remove_file), err::invalid_name) << name;
+        EXPECT_EQ(style(fn::rename_file, new_name("x.sty")), err::invalid_name) << name;
         set_text(blocks_->style_name, "default.sty");
         EXPECT_EQ(style(fn::copy_file, new_name(name)), err::invalid_name) << name;
+        EXPECT_EQ(style(fn::rename_file, new_name(name)), err::invalid_name) << name;
     }
+    EXPECT_EQ(workspace_.read("default.sty"), "x\n");
     EXPECT_EQ(workspace_.read("sub/victim.sty"), "keep\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("sub"), {}), 1);
 }

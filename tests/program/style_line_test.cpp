@@ -53,9 +53,6 @@ TEST(StyleLine, ReadingOneRecord) {
         {"not a number", "a,b,c,x", true, 0, 0, 0, pad("x", 40)},
         {"empty numbers", ",,,x", true, 0, 0, 0, pad("x", 40)},
         {"empty description", "1,2,3,", true, 1, 2, 3, pad("", 40)},
-        {"three numbers, no third comma", "5,31,7", true, 5, 31, 7, pad("", 40)},
-        {"two fields", "5,31", true, 5, 31, 0, pad("", 40)},
-        {"no comma at all", "Heading", true, 0, 0, 0, pad("", 40)},
         {"longer than the record: cut at 80", pad("1,2,3,", 78) + "abcdef", true, 1, 2, 3, pad("", 40)},
         {"comment *", "*001,031,007,x", false, 0, 0, 0, ""},
         {"comment !", "!001,031,007,x", false, 0, 0, 0, ""},
@@ -76,6 +73,31 @@ TEST(StyleLine, ReadingOneRecord) {
         EXPECT_EQ(e.MONO, c.mono) << c.what;
         EXPECT_EQ(std::string(e.DESCRIPTION.view()), c.description) << c.what;
         EXPECT_EQ(e.FIFTH.get(), 0xBEEF) << c.what << ": the fifth field is not the line's";
+    }
+}
+
+TEST(StyleLine, FewerThanThreeCommasFieldsComeFromTheSearchesAsTheyStand) {
+    // A search that finds no comma gives 0 and the next one starts again at position 1;
+    // a field whose end lies before its start is empty. No text is lost: what the
+    // missing fields would have held stays in the description.
+    const ReadCase cases[] = {
+        // c1 = c2 = c3 = 0: every number field is empty, the description is the line.
+        {"no commas at all", "no commas at all", true, 0, 0, 0, pad("no commas at all", 40)},
+        // c1 = 3, c2 = 0, c3 = 3: colour 1..-1 is empty, mono and tag are both "12".
+        {"one comma", "12,abc", true, 12, 0, 12, pad("abc", 40)},
+        // c1 = 4, c2 = 11, c3 = 0: mono 12..-1 is empty, the description starts at 1.
+        {"two commas", "two,commas,here", true, 0, 0, 0, pad("two,commas,here", 40)},
+        {"three numbers, no third comma", "5,31,7", true, 5, 31, 0, pad("5,31,7", 40)},
+        {"a comma at the end only", "7,", true, 7, 0, 7, pad("", 40)},
+        {"a comma at the start only", ",9", true, 0, 0, 0, pad("9", 40)},
+    };
+    for (const ReadCase& c : cases) {
+        ElementLine e = sentinel();
+        ASSERT_TRUE(kromat03::decode_style_line(c.line, e)) << c.what;
+        EXPECT_EQ(e.TAG, c.tag) << c.what;
+        EXPECT_EQ(e.COLOR, c.colour) << c.what;
+        EXPECT_EQ(e.MONO, c.mono) << c.what;
+        EXPECT_EQ(std::string(e.DESCRIPTION.view()), c.description) << c.what;
     }
 }
 

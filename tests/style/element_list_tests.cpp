@@ -193,6 +193,37 @@ TEST(ElementList, SaveWritesNormalisedLinesAndASecondSaveReproducesThem) {
     EXPECT_EQ(ws.read("MIXED.sty"), first) << "character for character";
 }
 
+TEST(ElementList, AByteOrderMarkIsNoPartOfTheFirstLineAndSaveWritesNone) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> saved;
+    };
+    const Case cases[] = {
+        {"before a data line",
+         "\xEF\xBB\xBF"
+         "001,031,007,First\n002,078,007,Second\n",
+         {"001,031,007,First", "002,078,007,Second"}},
+        {"before a comment", "\xEF\xBB\xBF* Saved by an editor\r\n002,078,007,Second\r\n", {"002,078,007,Second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::Workspace ws;
+        ws.write("MARK.sty", c.content);
+        static std::size_t elements;
+        elements = c.saved.size();
+        Script s;
+        s.check([](const Snapshot&) {
+            EXPECT_EQ(rt::queue_count(kromats::data().SELECT_STYLE$TCB$MEMQUEUE), std::int32_t(elements));
+        });
+        s.keys("Alt+v");
+        expect_clean_end(run_element_list("MARK.sty", s));
+        const std::string saved = ws.read("MARK.sty");
+        EXPECT_EQ(lines_of(saved), c.saved);
+        EXPECT_NE(saved.substr(0, 3), "\xEF\xBB\xBF");
+    }
+}
+
 TEST(ElementList, SaveStoresThePickedAttributesAndPickerCancelKeepsThem) {
     test_support::Workspace ws;
     ws.write("EDIT.sty", "001,031,058,First\n002,078,007,Second\n");

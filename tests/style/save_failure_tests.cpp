@@ -1,13 +1,13 @@
 // A Save that cannot write the style file says so instead of returning as if it had
-// succeeded. The failure is forced in a child process whose file size limit stops the
-// rewrite part of the way through.
+// succeeded, and keeps the element list open with the changes of the visit, so that
+// the user can free space and save again, or cancel. The disk fills up through the
+// process's file size limit, which stops the rewrite part of the way through.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "style_scenario.h"
@@ -23,36 +23,79 @@ bool shows(const Snapshot& s, const std::string& text) {
     return false;
 }
 
-TEST(SaveFailure, AWriteThatFailsIsReportedInTheStopBox) {
-    test_support::Workspace ws;
-    std::string content;
-    for (int n = 1; n <= 200; ++n) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%03d,031,007,Element number %d\n", n, n);
-        content += line;
-    }
-    ws.write("FULL.sty", content);
-    ASSERT_GT(content.size(), 4096u);
+// From here on no file of this process can grow past 4 KiB; restored by disk_freed().
+rlimit saved_limit{};
+void disk_fills_up() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &saved_limit);
+    rlimit limit = saved_limit;
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+void disk_freed() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
-        static bool reported = false;
+std::string element_line(int n, int mono) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%03d,031,%03d,Element number %d", n, mono, n);
+    return line;
+}
+
+std::string style_content(int changed_mono) {
+    std::string content;
+    for (int n = 1; n <= 200; ++n) content += element_line(n, n == 2 ? changed_mono : 7) + "\n";
+    return content;
+}
+
+int hidden_files() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        count += entry.path().filename().string().front() == '.';
+    return count;
+}
+
+TEST(SaveFailure, TheListStaysOpenWithItsChangesToSaveAgainOrCancel) {
+    struct Case {
+        const char* then;  // after the failed Save, with the space free again
+        int mono_in_file;  // of element 2 when the element list has gone
+    };
+    for (const Case c : {Case{"Alt+v", 0x17}, Case{"Alt+a", 0x07}}) {
+        SCOPED_TRACE(c.then);
+        test_support::Workspace ws;
+        const std::string original = style_content(0x07);
+        ws.write("FULL.sty", original);
+        ASSERT_GT(original.size(), 4096u);
+
         Script s;
-        s.keys("Alt+v").check([](const Snapshot& d) { reported = shows(d, "could not be saved"); }).keys("Enter");
-        const Outcome out = rt::headless::run(std::move(s), kromats::program_image(), [] {
+        s.keys("Down Alt+m Down Enter");  // element 2's mono 0x07: one grid row down is 0x17
+        s.check([](const Snapshot&) { disk_fills_up(); });
+        s.keys("Alt+v");
+        s.check([](const Snapshot& d) {
+            disk_freed();
+            EXPECT_TRUE(shows(d, "Disk Full")) << d.dump();
+            EXPECT_TRUE(shows(d, "could not be saved")) << d.dump();
+        });
+        s.keys("Enter");
+        s.check([&](const Snapshot& d) {
+            // Back in the element list on element 2, its new mono attribute still there.
+            const auto o = find_element_list(d);
+            ASSERT_TRUE(o.has_value()) << "the element list has gone\n" << d.dump();
+            EXPECT_EQ(d.text(o->row + 18, o->column + 13, 16), "Element number 2") << d.dump();
+            EXPECT_EQ(d.attribute(o->row + 19, o->column + 12), 0x17) << d.attribute_dump();
+            EXPECT_EQ(ws.read("FULL.sty"), original);
+            EXPECT_EQ(hidden_files(), 0) << "the failed rewrite left its temporary behind";
+        });
+        s.keys(c.then);
+        const Outcome out = run_program(std::move(s), [] {
             kromats::data().STYLE_FILE_NAME = "FULL.sty";
             SELECT_STYLE();
         });
-        _exit(!reported ? 1 : out.script_ran_out ? 2 : 0);
+        disk_freed();
+        expect_clean_end(out);
+        EXPECT_EQ(ws.read("FULL.sty"), style_content(c.mono_in_file));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no report in the stop box, 2: the Save did not end, 3: no limit";
 }
 
 }  // namespace

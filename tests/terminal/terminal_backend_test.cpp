@@ -161,6 +161,13 @@ TEST_F(TerminalBackend, ModesRestoredAfterHalt) {
     expect_terminal_given_back(t);
 }
 
+TEST_F(TerminalBackend, ModesRestoredAfterAnExceptionNothingCatches) {
+    start_form();
+    t.key(VTermKey(VTERM_KEY_FUNCTION(3)));
+    EXPECT_EQ(t.wait_exit(), 128 + SIGABRT);
+    expect_terminal_given_back(t);
+}
+
 TEST_F(TerminalBackend, ModesRestoredAfterSigterm) {
     start_form();
     t.send_signal(SIGTERM);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "kromat01/colour_grid_screen.h"
@@ -65,7 +66,8 @@ int run_form() {
     for (;;) {
         rt::accept_event();
         if (rt::key_code() == 999) break;
-        if (rt::key_code() == rt::key::f1 + 1) rt::halt(3);  // F2: ends the program from inside
+        if (rt::key_code() == rt::key::f1 + 1) rt::halt(3);                     // F2: ends the program from inside
+        if (rt::key_code() == rt::key::f1 + 2) throw std::runtime_error("F3");  // caught by nothing
         char status[81];
         ++events;
         std::snprintf(status, sizeof status, "F=%d K=%d C=%d T=%s| N=%d", rt::event_field(), rt::key_code(),

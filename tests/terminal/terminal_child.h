@@ -7,7 +7,7 @@
 //          a list of five items (4); after every event row 25 shows
 //          "F=<event field> K=<key code> C=<list choice> T=<entry text>| N=<events so
 //          far>"; F2 halts
-//          the program with exit code 3.
+//          the program with exit code 3, F3 throws an exception nothing catches.
 //  "grid": the colour grid, framing the focused cell as the colour picker does.
 //  "tall": a window as tall as the display (25 x 80): "Top row" on row 1, the buttons
 //          First (field 1) on row 2 and Last (field 2, key code 998) on row 25, both

@@ -17,8 +17,10 @@ bool is_comment_line(std::string_view line);
 // unchanged). The line is taken as its 80-character record: shorter is blank-padded,
 // longer is cut. The first three commas split it into tag, colour, mono and the
 // description (everything after the third comma, leading blanks kept, cut or padded to
-// 40). With fewer than three commas the last field found runs to the end of the line
-// and the fields after it are empty: numbers 0, description blank. Each number goes
+// 40). Each comma is searched from just after the one before, and a search that finds
+// none gives position 0, so with fewer than three commas the fields come out of those
+// positions as they stand: "12,abc" reads tag 12, colour 0, mono 12 and the description
+// "abc"; a line without commas is all description. Each number goes
 // through text-to-number and the picture "n3" and is stored modulo 256 (a number "n3"
 // cannot show reads as 0). The fifth field is left alone.
 bool decode_style_line(std::string_view line, kromats::ElementLine& element);

@@ -9,19 +9,25 @@ namespace rt {
 
 namespace err {
 inline constexpr std::uint16_t none = 0;
-inline constexpr std::uint16_t invalid_function = 1;  // a function code the driver does not have
-inline constexpr std::uint16_t file_not_found = 2;    // the program creates the file
-inline constexpr std::uint16_t invalid_access = 12;   // an open mode outside the encoding
-inline constexpr std::uint16_t access_denied = 5;     // permissions, read-only file
-inline constexpr std::uint16_t entry_not_found = 30;  // queue entry that does not exist
-inline constexpr std::uint16_t no_record = 33;        // no current record / end of key
-inline constexpr std::uint16_t file_in_use = 32;      // held by another process
+inline constexpr std::uint16_t invalid_function = 1;     // a function code the driver does not have
+inline constexpr std::uint16_t file_not_found = 2;       // the program creates the file
+inline constexpr std::uint16_t too_many_open_files = 4;  // the process or the system is out of descriptors
+inline constexpr std::uint16_t invalid_access = 12;      // an open mode outside the encoding
+inline constexpr std::uint16_t access_denied = 5;        // permissions, read-only file
+inline constexpr std::uint16_t entry_not_found = 30;     // queue entry that does not exist
+inline constexpr std::uint16_t no_record = 33;           // no current record / end of key
+inline constexpr std::uint16_t file_in_use = 32;         // held by another process
 inline constexpr std::uint16_t disk_full = 39;
 inline constexpr std::uint16_t duplicate_key = 40;
 inline constexpr std::uint16_t io_error = 41;  // any other operating system failure
 inline constexpr std::uint16_t key_file_invalid = 46;
 inline constexpr std::uint16_t fatal_file_error = 47;
-inline constexpr std::uint16_t already_open = 52;  // counts as a successful open
+// Open of a catalog whose last change was damaged: it was cut off and its bytes moved to
+// the file the error names; the catalog is open without it.
+inline constexpr std::uint16_t last_change_moved = 48;
+inline constexpr std::uint16_t file_too_large = 49;    // larger than a file of its kind can be
+inline constexpr std::uint16_t not_regular_file = 50;  // a directory, FIFO, device, socket or broken link
+inline constexpr std::uint16_t already_open = 52;      // counts as a successful open
 inline constexpr std::uint16_t not_open = 53;
 inline constexpr std::uint16_t file_exists = 80;    // a create that would replace an existing file
 inline constexpr std::uint16_t invalid_name = 123;  // a name that could leave the directory

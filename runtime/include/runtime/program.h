@@ -23,10 +23,12 @@ void end_initialisation();
 bool initialising();  // between begin- and end-initialisation
 
 // Ends the program at once with this exit code, from any depth: the shutdown hooks run
-// (open files commit their state, the display is restored), and start() returns the
-// code. Inside start this unwinds the program's frames with a runtime-private exception
-// that only start catches; program code never sees it (it must not be called from a
-// destructor or a noexcept function). Outside start it runs the hooks and exits.
+// (open files commit their state, the display is restored), the message the user saw
+// last is repeated on standard error (kept_message.h; each start begins with none
+// kept), and start() returns the code. Inside start this unwinds the program's frames
+// with a runtime-private exception that only start catches; program code never sees
+// it (it must not be called from a destructor or a noexcept function). Outside start
+// it runs the hooks and exits.
 [[noreturn]] void halt(int exit_code);
 
 // Clears a record driven by its type descriptor: texts blank, numbers 0. The descriptor

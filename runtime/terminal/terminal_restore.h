@@ -1,0 +1,22 @@
+#pragma once
+// Giving the terminal back from where ncurses may not be called: a signal handler, or a
+// std::terminate that may come from inside ncurses or an allocation. What endwin would
+// send (attributes off, mouse reporting off, keypad and cursor normal, the main screen
+// back) and the terminal modes the program started with are captured while ncurses is
+// set up, and given back with write(2) and tcsetattr(3) alone, both async-signal-safe.
+namespace rt::terminal {
+
+// Keeps the terminal modes the program found (the shell's). Call before ncurses changes
+// them: reading them back from ncurses later would switch the keypad off on the way.
+void note_shell_modes();
+
+// Captures the reset sequences of the terminal ncurses runs on and arms
+// give_back_terminal_now. Call with ncurses set up, before any signal handler that uses it.
+void prepare_terminal_give_back();
+// Disarms it: the terminal is given back the ordinary way.
+void forget_terminal_give_back();
+
+// Writes the reset sequences and sets the shell modes, once; async-signal-safe.
+void give_back_terminal_now();
+
+}  // namespace rt::terminal

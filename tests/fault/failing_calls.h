@@ -1,0 +1,17 @@
+#pragma once
+// Storage that says no on request: the fault tests' executable carries its own pwrite,
+// fdatasync, fsync, rename, renameat2, link and ftruncate (failing_calls.cpp), which
+// the drivers' calls reach before the C library's. Each passes its call on unless a rule
+// makes it fail, as a failing disk would, with the errno it names.
+namespace fault_test {
+
+enum class Call { write, fdatasync, fsync, rename, link, ftruncate, count };
+
+const char* call_name(Call call);
+
+// Calls of `call` numbered `first` to `last` (from 1, counted from now on) fail with
+// `error`; the others go through. One rule per kind of call; a new one replaces it.
+void fail_calls(Call call, int first, int last, int error);
+void fail_nothing();  // every rule gone
+
+}  // namespace fault_test
