@@ -94,7 +94,7 @@ public:
         keypad(input_, TRUE);
         set_escdelay(25);
         wtimeout(input_, poll_ms);
-        // Hidden through ncurses, so that its end (also from a signal) shows it again.
+        // Hidden through ncurses, so that endwin shows it again.
         curs_set(0);
         const Capabilities caps = read_capabilities();
         rendering_ = rendering_for(caps, utf8_);
