@@ -37,15 +37,34 @@ constexpr int rows = rt::display::rows, columns = rt::display::columns;
 struct Terminal {
     const char* term;
     bool utf8;
+    const char* lacking = nullptr;  // what is taken out of its description, if anything
+    void (*take_out)(Capabilities&) = nullptr;
 };
 
 // Every kind of terminal the display is drawn on: 256, 16 and 8 colours, none (with and
-// without erasing characters), no erasing in colour and no repeating (screen), and the
-// line characters from the alternate set outside UTF-8.
+// without erasing characters), no erasing in colour and no repeating (screen), the line
+// characters from the alternate set outside UTF-8; and terminals without what the writer
+// prefers, so that it takes its other ways.
 const Terminal terminals[] = {
-    {"xterm-256color", true},  {"xterm-16color", true}, {"xterm", true},  {"linux", true},
-    {"xterm-mono", true},      {"vt100", true},         {"vt220", false}, {"screen", true},
-    {"xterm-256color", false}, {"vt100", false},
+    {"xterm-256color", true},
+    {"xterm-16color", true},
+    {"xterm", true},
+    {"linux", true},
+    {"xterm-mono", true},
+    {"vt100", true},
+    {"vt220", false},
+    {"screen", true},
+    {"xterm-256color", false},
+    {"vt100", false},
+    {"xterm-256color", true, "a scroll region (lines deleted and inserted)", [](Capabilities& c) { c.csr.clear(); }},
+    {"xterm-256color", true, "a scroll region and lines by count",
+     [](Capabilities& c) { c.csr.clear(), c.il.clear(), c.dl.clear(); }},
+    {"xterm-256color", true, "clearing and erasing",
+     [](Capabilities& c) { c.clear.clear(), c.el.clear(), c.ech.clear(); }},
+    {"xterm-256color", true, "relative and column moves",
+     [](Capabilities& c) { c.cuf.clear(), c.cub.clear(), c.cuu.clear(), c.cud.clear(), c.hpa.clear(), c.vpa.clear(); }},
+    {"xterm-256color", true, "numbered renditions (each its own sequence)",
+     [](Capabilities& c) { c.sgr0 = "\x1b(B\x1b[0;10m"; }},
 };
 
 // The DEC line drawing characters that the emulator shows for the letters used here.
@@ -68,6 +87,7 @@ public:
     explicit Rendered(const Terminal& t) : terminal_(t) {
         auto loaded = rt::terminal::load_capabilities(t.term);
         if (loaded) caps_ = *loaded;
+        if (t.take_out) t.take_out(caps_);
         ok_ = loaded.has_value();
         rendering_ = rt::terminal::rendering_for(caps_, t.utf8);
     }
@@ -249,7 +269,8 @@ private:
 
 TEST(TerminalWriter, WhatTheTerminalShowsIsTheFrameOnEveryKindOfTerminal) {
     for (const Terminal& t : terminals) {
-        SCOPED_TRACE(std::string(t.term) + (t.utf8 ? " UTF-8" : " without UTF-8"));
+        SCOPED_TRACE(std::string(t.term) + (t.utf8 ? " UTF-8" : " without UTF-8") +
+                     (t.lacking ? std::string(" without ") + t.lacking : ""));
         const Rendered rendered(t);
         ASSERT_TRUE(rendered.ok()) << "terminfo has no " << t.term;
         EmulatedScreen screen(rows, columns);
