@@ -14,6 +14,8 @@
 #include "runtime/terminal_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -53,7 +55,7 @@ void fill_cells(std::vector<TerminalCell>::iterator from, std::vector<TerminalCe
 struct Shown {
     int rows = 0, columns = 0;
     std::vector<TerminalCell> cells;
-    std::optional<Pen> pen;        // the rendition; line_set within it is not used
+    std::optional<Pen> pen;        // the rendition; its line_set is that of the set last chosen
     std::optional<bool> line_set;  // the alternate character set is on
     int row = -1, column = -1;     // the cursor
     std::optional<bool> cursor_shown;
@@ -99,7 +101,7 @@ struct TerminalWriter::Impl {
             if (change.leaves_line_set) s.line_set = false;
         }
         s.pen = pen;
-        if (blank && s.line_set) {
+        if (blank && s.line_set.has_value()) {
             s.pen->line_set = *s.line_set;
             return;
         }
@@ -231,14 +233,38 @@ struct TerminalWriter::Impl {
         return std::equal(a, a + columns, b);
     }
 
+    // A row's cells folded into one number (FNV-1a), so that rows are told apart at once.
+    static std::uint64_t row_hash(const TerminalCell* cells, int columns) {
+        std::uint64_t h = 14695981039346656037ull;
+        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        for (int c = 0; c < columns; ++c) {
+            const TerminalCell& cell = cells[c];
+            const Pen& p = cell.pen;
+            mix(std::bit_cast<std::uint32_t>(cell.text) ^ (std::uint64_t(cell.size) << 32));
+            mix(std::uint64_t(std::uint16_t(p.foreground)) | std::uint64_t(std::uint16_t(p.background)) << 16 |
+                std::uint64_t(p.bold) << 32 | std::uint64_t(p.dim) << 33 | std::uint64_t(p.reverse) << 34 |
+                std::uint64_t(p.underline) << 35 | std::uint64_t(p.line_set) << 36);
+        }
+        return h;
+    }
+
     // The rows that moved together: for each distance, the longest stretch of rows that
     // shows what stood that far below (or above) and has changed; the one with the most rows.
     std::optional<Shift> find_shift(Shown& s, std::span<const TerminalCell> want) {
         const int rows = s.rows, columns = s.columns;
         auto wanted = [&](int r) { return want.data() + std::size_t(r) * std::size_t(columns); };
         auto had = [&](int r) { return s.cells.data() + std::size_t(r) * std::size_t(columns); };
+        std::vector<std::uint64_t> wanted_hash(std::size_t(rows), 0), had_hash(std::size_t(rows), 0);
+        for (int r = 0; r < rows; ++r) {
+            wanted_hash[std::size_t(r)] = row_hash(wanted(r), columns);
+            had_hash[std::size_t(r)] = row_hash(had(r), columns);
+        }
+        auto same = [&](int r, int from) {
+            return wanted_hash[std::size_t(r)] == had_hash[std::size_t(from)] &&
+                   same_row(wanted(r), had(from), columns);
+        };
         std::vector<bool> changed(std::size_t(rows), false);
-        for (int r = 0; r < rows; ++r) changed[std::size_t(r)] = !same_row(wanted(r), had(r), columns);
+        for (int r = 0; r < rows; ++r) changed[std::size_t(r)] = !same(r, r);
         std::optional<Shift> best;
         int best_rows = 0;
         for (int by = 1; by < rows; ++by)
@@ -247,8 +273,7 @@ struct TerminalWriter::Impl {
                 int run = 0, useful = 0;
                 for (int r = 0; r <= rows; ++r) {
                     const int from = r + d;
-                    const bool matches =
-                        r < rows && from >= 0 && from < rows && same_row(wanted(r), had(from), columns);
+                    const bool matches = r < rows && from >= 0 && from < rows && same(r, from);
                     if (matches) {
                         ++run;
                         if (changed[std::size_t(r)]) ++useful;
