@@ -50,7 +50,9 @@ bool use_terminal_backend() {
         write_error_line("needs a terminal: standard input and output must both be a terminal");
         return false;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the encoding: nothing else here depends on the locale, and loading all of it
+    // is a good part of the start-up.
+    std::setlocale(LC_CTYPE, "");
     const std::string name = shown_term();
     switch (terminal::terminal_type()) {
     case terminal::TerminalType::usable: break;
