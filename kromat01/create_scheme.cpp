@@ -8,7 +8,6 @@
 // carries the button's width so that the next move erases exactly that frame.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "kromat01/colour_grid_screen.h"
 #include "kromat04/grid_positions.h"
@@ -24,15 +23,11 @@ using kromat01::FrameOrder;
 using kromat01::FramePosition;
 using namespace kromat01::colour_grid;
 
-// Columns the buttons' captions " &OK " and " &Cancel " take on the screen.
-constexpr int ok_caption_width = int(std::string_view(" OK ").size());
-constexpr int cancel_caption_width = int(std::string_view(" Cancel ").size());
-
 bool is_cell(int field) { return field >= 1 && field <= kromat04::grid_positions; }
 
 int framed_width(int field) {
-    if (field == ok_button) return ok_caption_width;
-    if (field == cancel_button) return cancel_caption_width;
+    if (field == ok_button) return shown_width(ok_text);
+    if (field == cancel_button) return shown_width(cancel_text);
     return 1;
 }
 

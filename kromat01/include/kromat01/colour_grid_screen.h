@@ -2,6 +2,8 @@
 // The colour grid: 256 one-character button cells whose field numbers are their grid
 // positions, the colour name field (257, bound to COLOR_NAME), OK (258, key 257) and
 // Cancel (259, key 256). Cells and the gap cells between them are laid by rule.
+#include <string_view>
+
 #include "kromat04/grid_positions.h"
 #include "runtime/keys.h"
 #include "screens/screen_colours.h"
@@ -12,6 +14,13 @@ namespace kromat01 {
 // What CREATE_SCHEME knows of the screen besides the cells (kromat04/grid_positions.h).
 namespace colour_grid {
 inline constexpr int name_field = 257, ok_button = 258, cancel_button = 259;
+inline constexpr std::string_view ok_text = " &OK ", cancel_text = " &Cancel ";
+// The columns a button's text takes on the screen: the "&" before its hot key takes none.
+constexpr int shown_width(std::string_view text) {
+    int width = 0;
+    for (char c : text) width += c == '&' ? 0 : 1;
+    return width;
+}
 // The colour name field, which the picker paints in the focused colour.
 inline constexpr int name_row = 21, name_column = 24, name_width = 34;
 // The gap between the first two cells is black on black, unlike the other gaps of its
@@ -61,8 +70,8 @@ constexpr screens::ScreenWriter describe_colour_grid_screen() {
         w.button({cell.row, cell.column}, 0x0000, square, false, std::nullopt, {a, a, 0x18, a, a});
     }
     w.data_field({colour_grid::name_row, colour_grid::name_column}, 0x0200, "s34", 40);
-    w.button({23, 28}, 0x0000, " &OK ", true, rt::key::accept, screens::colours::button);
-    w.button({23, 45}, 0x0000, " &Cancel ", true, rt::key::cancel, screens::colours::button);
+    w.button({23, 28}, 0x0000, colour_grid::ok_text, true, rt::key::accept, screens::colours::button);
+    w.button({23, 45}, 0x0000, colour_grid::cancel_text, true, rt::key::cancel, screens::colours::button);
     return w;
 }
 
