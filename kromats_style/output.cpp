@@ -1,0 +1,39 @@
+#include "output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "exit_status.h"
+
+namespace kromats_style {
+
+void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void note(std::string_view message) {
+    const std::string line = std::string(tool_name) + ": " + std::string(message) + "\n";
+    std::fflush(stdout);  // in order with what was answered before, where both reach one terminal
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int refused(const Refusal& refusal) {
+    note(refusal.message);
+    return status_refused;
+}
+
+int usage_error(std::string_view command, std::string_view message) {
+    const std::string who = std::string(tool_name) + (command.empty() ? "" : " " + std::string(command));
+    const std::string text = who + ": " + std::string(message) + "\nTry '" + who + " --help'.\n";
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    return status_usage;
+}
+
+bool output_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    note(std::string("cannot write the output: ") + std::strerror(errno));
+    return false;
+}
+
+}  // namespace kromats_style
