@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,14 @@ namespace kromats_style {
 void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void note(std::string_view message) {
-    const std::string line = std::string(tool_name) + ": " + std::string(message) + "\n";
+    std::string lines;
+    for (std::size_t at = 0; at <= message.size();) {
+        const std::size_t end = std::min(message.find('\n', at), message.size());
+        lines += std::string(tool_name) + ": " + std::string(message.substr(at, end - at)) + "\n";
+        at = end + 1;
+    }
     std::fflush(stdout);  // in order with what was answered before, where both reach one terminal
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fwrite(lines.data(), 1, lines.size(), stderr);
 }
 
 int refused(const Refusal& refusal) {

@@ -11,7 +11,7 @@ inline constexpr std::string_view tool_name = "kromats-style";
 
 void write_out(std::string_view text);
 
-// One line on standard error: the tool's name, ": " and the message.
+// The message on standard error, each of its lines after the tool's name and ": ".
 void note(std::string_view message);
 
 // Notes the refusal and gives the status of a refused command.
