@@ -54,8 +54,9 @@ LineReading read_style_line(std::string_view record) {
     reading.element = element;
     const std::optional<kromat03::StyleLineFields> fields = kromat03::split_style_line(record);
     if (fields->commas < 3) {
-        reading.faults.push_back({Severity::error, "a data line has 3 commas (tag,colour,mono,description), this one has " +
-                                                       std::to_string(fields->commas)});
+        reading.faults.push_back(
+            {Severity::error,
+             "a data line has 3 commas (tag,colour,mono,description), this one has " + std::to_string(fields->commas)});
         return reading;
     }
     check_number("tag", fields->tag, reading.tag_sound, reading.faults);
