@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "display_text.h"
 #include "exit_status.h"
+#include "joined.h"
 #include "line_reading.h"
 #include "output.h"
 #include "runtime/directory.h"
@@ -24,9 +25,8 @@ class Report {
 public:
     // "FILE:LINE: error: text", or "FILE: error: text" without a line.
     void add(std::string_view file, std::size_t line, const Finding& f) {
-        std::string out = shown_name(file);
-        if (line != 0) out += ":" + std::to_string(line);
-        write_out(out + ": " + std::string(severity_word(f.severity)) + ": " + f.text + "\n");
+        const std::string place = line == 0 ? std::string() : joined({":", std::to_string(line)});
+        write_out(joined({shown_name(file), place, ": ", severity_word(f.severity), ": ", f.text, "\n"}));
         (f.severity == Severity::error ? errors_ : warnings_) += 1;
     }
     bool failed(bool strict) const { return errors_ > 0 || (strict && warnings_ > 0); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exit_status.h"
+#include "joined.h"
 
 namespace kromats_style {
 
@@ -29,8 +30,8 @@ int refused(const Refusal& refusal) {
 }
 
 int usage_error(std::string_view command, std::string_view message) {
-    const std::string who = std::string(tool_name) + (command.empty() ? "" : " " + std::string(command));
-    const std::string text = who + ": " + std::string(message) + "\nTry '" + who + " --help'.\n";
+    const std::string who = joined({tool_name, command.empty() ? "" : " ", command});
+    const std::string text = joined({who, ": ", message, "\nTry '", who, " --help'.\n"});
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     return status_usage;

@@ -1,6 +1,7 @@
 #include "style_names.h"
 
 #include "display_text.h"
+#include "joined.h"
 
 namespace kromats_style {
 namespace {
@@ -16,8 +17,8 @@ Done check_new_style_name(std::string_view name) {
     bool sound = !name.empty() && name.size() <= max_name_length;
     for (char c : name) sound = sound && name_character(c);
     if (sound) return {};
-    return Refusal{"\"" + shown_name(name) +
-                   "\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" or \"$\""};
+    return Refusal{joined({"\"", shown_name(name),
+                           "\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" or \"$\""})};
 }
 
 std::optional<std::string> catalog_name(std::string_view typed) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "joined.h"
 #include "kromat03/style_line.h"
 #include "line_reading.h"
 #include "runtime/input_file.h"
@@ -13,7 +14,7 @@ Outcome<StyleContent> read_style_text(std::string_view text, std::string_view so
     StyleContent content;
     std::string faults;
     const auto fault = [&](std::size_t line, const std::string& what) {
-        faults += (faults.empty() ? "" : "\n") + std::string(source) + ":" + std::to_string(line) + ": " + what;
+        faults += joined({faults.empty() ? "" : "\n", source, ":", std::to_string(line), ": ", what});
     };
     const std::vector<std::string> lines = rt::text_lines(text, kromat03::style_record_length);
     for (std::size_t i = 0; i < lines.size(); ++i) {
