@@ -1,4 +1,5 @@
 // show NAME [--mono] [--no-color]: a style's elements, painted in their attributes.
+#include <algorithm>
 #include <cstdio>
 
 #include "catalog.h"
@@ -14,12 +15,19 @@
 namespace kromats_style {
 namespace {
 
-// "  1   31 Light White on Blue                   7  " before the description.
-std::string element_columns(const kromats::ElementLine& e) {
-    char columns[64];
-    std::snprintf(columns, sizeof columns, "%3u  %3u %-30s  %3u  ", unsigned(e.TAG), unsigned(e.COLOR),
+// "  1   31 Light White on Blue    7  " before the description: the names' column is as
+// wide as the longest name of the style, so that a line fits 80 columns.
+std::string element_columns(const kromats::ElementLine& e, int name_width) {
+    char columns[80];
+    std::snprintf(columns, sizeof columns, "%3u  %3u %-*s  %3u  ", unsigned(e.TAG), unsigned(e.COLOR), name_width,
                   kromat04::attribute_name(e.COLOR).c_str(), unsigned(e.MONO));
     return columns;
+}
+
+int name_width(const std::vector<kromats::ElementLine>& elements) {
+    std::size_t width = 0;
+    for (const kromats::ElementLine& e : elements) width = std::max(width, kromat04::attribute_name(e.COLOR).size());
+    return int(width);
 }
 
 }  // namespace
@@ -36,13 +44,14 @@ int run_show(const Arguments& arguments) {
     const Colouring colouring = colouring_for_output(arguments.has("--no-color"));
     const bool mono = arguments.has("--mono");
     write_out(utf8_from_cp437(rt::clip(style->name + "  " + style->description)) + "\n");
+    const int width = name_width(*elements);
     for (const kromats::ElementLine& e : *elements) {
         // Painted, the description is a band of its full 40 characters, as kromats' samples are.
         const std::string description = utf8_from_cp437(
             colouring == Colouring::plain ? e.DESCRIPTION.clipped() : std::string(e.DESCRIPTION.view()));
         const std::string shown =
             mono ? painted_mono(description, e.MONO, colouring) : painted(description, e.COLOR, colouring);
-        write_out(rt::clip(element_columns(e) + shown) + "\n");
+        write_out(rt::clip(element_columns(e, width) + shown) + "\n");
     }
     return output_written() ? status_done : status_refused;
 }

@@ -25,8 +25,9 @@ protected:
 };
 
 const std::string heading = "T  Test style\n";
-const std::string first_columns = "  1   31 Light White on Blue               7  ";
-const std::string second_columns = "  2   27 Light Cyan on Blue              112  ";
+// The names' column is as wide as the style's longest name.
+const std::string first_columns = "  1   31 Light White on Blue    7  ";
+const std::string second_columns = "  2   27 Light Cyan on Blue   112  ";
 
 TEST_F(Show, PlainWhereTheOutputIsNoTerminal) {
     const std::string plain = heading + first_columns + "Window background\n" + second_columns + "Frame\n";
@@ -64,13 +65,12 @@ TEST_F(Show, MonoPaintsTheMonoAttributeInItsRendition) {
     write("T.sty", "001,031,007,White on black\n002,027,112,Black on white\n003,031,015,Bright\n004,031,119,Gone\n");
     const ToolRun run = on_terminal({"show", "T", "--mono"}, {"TERM=xterm-256color"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              heading +
-                  // White on Black is the plain rendition: nothing to paint.
-                  first_columns + "White on black\n" + second_columns + "\x1b[7m" + band("Black on white") +
-                  "\x1b[0m\n" + "  3   31 Light White on Blue              15  \x1b[1m" + band("Bright") + "\x1b[0m\n" +
-                  // White on White is invisible: blanks, reversed as the colour is light.
-                  "  4   31 Light White on Blue             119  \x1b[7m" + std::string(40, ' ') + "\x1b[0m\n");
+    EXPECT_EQ(run.out, heading +
+                           // White on Black is the plain rendition: nothing to paint.
+                           first_columns + "White on black\n" + second_columns + "\x1b[7m" + band("Black on white") +
+                           "\x1b[0m\n" + "  3   31 Light White on Blue   15  \x1b[1m" + band("Bright") + "\x1b[0m\n" +
+                           // White on White is invisible: blanks, reversed as the colour is light.
+                           "  4   31 Light White on Blue  119  \x1b[7m" + std::string(40, ' ') + "\x1b[0m\n");
 }
 
 TEST_F(Show, AStyleWithoutItsFile) {
