@@ -25,11 +25,15 @@ std::uint32_t mode_of(CatalogUse use) {
 
 StyleRecord current_record() { return {block().CLR.STYLE_FILE.clipped(), block().CLR.DESCRIPTION.clipped()}; }
 
-// The key is checked against the data and rebuilt from it, as kromats does after its
-// message; only the code after the rebuild counts.
+// The key is rebuilt from the data, as kromats does after its message; that needs the
+// catalog to itself.
 Done rebuild_key(std::uint32_t mode) {
     note("COLORS: Key file is invalid: rebuilding it");
-    (void)call(rt::fn::open, rt::open_mode::exclusive);
+    // The open reports the invalid key again and leaves the block ready for the rebuild;
+    // any other failure (another process has the catalog open) is the reason to give.
+    if (const std::uint16_t code = call(rt::fn::open, rt::open_mode::exclusive);
+        code != rt::err::none && code != rt::err::key_file_invalid)
+        return driver_refusal();
     if (call(rt::fn::rebuild_keys) != rt::err::none) {
         Refusal why = driver_refusal();
         (void)call(rt::fn::close);

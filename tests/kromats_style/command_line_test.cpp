@@ -84,6 +84,17 @@ TEST_F(CommandLine, ListsTheCatalogOfTheDirectoryGiven) {
     EXPECT_EQ(run.err, "kromats-style: no-such-dir: File Not Found\n");
 }
 
+TEST_F(CommandLine, AMissingKeyFileIsRebuiltAsKromatsRebuildsIt) {
+    use_example_workspace();
+    ASSERT_TRUE(std::filesystem::remove(dir() / "COLORS.idx"));
+    const ToolRun run = tool({"list"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "kromats-style: COLORS: Key file is invalid: rebuilding it\n");
+    EXPECT_EQ(run.out,
+              "BLUE      Light text on blue\nDARK      Grey and green on black\nDEFAULT   Template for new styles\n");
+    EXPECT_TRUE(exists("COLORS.idx"));
+}
+
 TEST_F(CommandLine, ADirectoryWithoutACatalog) {
     const ToolRun run = tool({"list"});
     EXPECT_EQ(run.status, 1);

@@ -71,7 +71,7 @@ TEST_F(Exchange, ImportIntoAStyleReplacesItsElementsAndKeepsItsDescription) {
     const ToolRun run = tool({"import", "blue", "-"}, json);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read("blue.sty"), "007,030,015, Title, active\n");
-    EXPECT_FALSE(exists("BLUE.sty") && !exists("blue.sty"));
+    EXPECT_FALSE(exists("BLUE.sty"));  // the file the name reaches, in its own letter case
     const std::vector<e2e::CatalogEntry> catalog = e2e::read_catalog();
     EXPECT_NE(std::find(catalog.begin(), catalog.end(), e2e::CatalogEntry{"BLUE", "Light text on blue"}),
               catalog.end());
