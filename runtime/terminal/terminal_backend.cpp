@@ -43,6 +43,7 @@
 #include "runtime/monochrome.h"
 #include "runtime/terminal_mapping.h"
 #include "terminal_backend.h"
+#include "terminal_restore.h"
 
 namespace rt::terminal {
 
@@ -127,6 +128,7 @@ class TerminalBackend final : public TerminalScreen {
 public:
     bool start() {
         utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        note_shell_modes();
         screen_ = newterm(nullptr, stdout, stdin);
         if (screen_ == nullptr) return false;
         set_term(screen_);

@@ -29,7 +29,7 @@ namespace display_test {
 constexpr screens::ScreenWriter describe_test_form() {
     screens::ScreenWriter w;
     w.window(16, 50, {}, 0x70);
-    w.text({1, 1}, std::string(50, '\xDB'), 0x71);
+    w.text({1, 1}, screens::Text(50, '\xDB'), 0x71);
     w.prompt({2, 5}, "&Name:", {0x71, 0x74, 0x78, 0x7F, 0x7F});
     w.data_field({3, 5}, 0x0049, "s8", 8, {0x7E, 0x07, 0x78});
     w.data_field({3, 20}, 0x0040, "s10", 10, {0x7E, 0x07, 0x78});

@@ -94,7 +94,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndAnyOtherArgumentIsAnErr
 }
 
 TEST(CommandLine, TheVersionIsTheOneTheManualPageNames) {
-    std::ifstream manual(source_dir() / "docs" / "kromats.1");
+    // The page as the build configures it: <build>/bin/kromats -> <build>/docs/kromats.1
+    std::ifstream manual(binary().parent_path().parent_path() / "docs" / "kromats.1");
     std::string header;
     std::getline(manual, header);
     EXPECT_NE(header.find("\"kromats " + std::string(kromats::build::version) + "\""), std::string::npos) << header;

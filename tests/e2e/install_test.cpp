@@ -1,6 +1,8 @@
 // cmake --install of the build under test into a fresh prefix: the program, the template,
-// the example workspace and the manual page land where they are documented, and the
-// installed program runs on a copy of the installed workspace.
+// the example workspace, the manual page and the documentation land in the directories the
+// build was configured with, and the installed program runs on a copy of the installed
+// workspace. KROMATS_INSTALLED_* are those directories, relative to the prefix, and the
+// full data directory that the manual page names.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "kromats_fixture.h"
@@ -39,16 +42,25 @@ TEST(Install, PutsTheProgramTemplateWorkspaceAndManualPageInPlace) {
     Command install = shell("cmake --install '" + build.string() + "' --prefix '" + prefix.path().string() + "'");
     ASSERT_EQ(install.status, 0) << install.output;
 
-    const fs::path program = prefix.path() / "bin" / "kromats";
+    const fs::path program = prefix.path() / KROMATS_INSTALLED_BINDIR / "kromats";
     struct stat st {};
     ASSERT_EQ(stat(program.c_str(), &st), 0) << install.output;
-    EXPECT_TRUE(st.st_mode & S_IXUSR) << "bin/kromats is executable";
-    EXPECT_EQ(file_bytes(prefix.path() / "share" / "kromats" / "default.sty"),
-              file_bytes(source_dir() / "examples" / "default.sty"));
-    const fs::path manual = prefix.path() / "share" / "man" / "man1" / "kromats.1";
-    EXPECT_EQ(file_bytes(manual), file_bytes(source_dir() / "docs" / "kromats.1"));
+    EXPECT_TRUE(st.st_mode & S_IXUSR) << "the installed kromats is executable";
+    const fs::path data = prefix.path() / KROMATS_INSTALLED_DATADIR / "kromats";
+    EXPECT_EQ(file_bytes(data / "default.sty"), file_bytes(source_dir() / "examples" / "default.sty"));
     for (const char* name : {"COLORS", "default.sty", "blue.sty", "dark.sty"})
-        EXPECT_TRUE(fs::exists(prefix.path() / "share" / "kromats" / "workspace" / name)) << name;
+        EXPECT_TRUE(fs::exists(data / "workspace" / name)) << name;
+    const fs::path doc = prefix.path() / KROMATS_INSTALLED_DOCDIR;
+    EXPECT_EQ(file_bytes(doc / "LICENSE"), file_bytes(source_dir() / "LICENSE"));
+    EXPECT_EQ(file_bytes(doc / "README.md"), file_bytes(source_dir() / "README.md"));
+
+    // The manual page names this build's version and the configured data directory.
+    const fs::path manual = prefix.path() / KROMATS_INSTALLED_MANDIR / "man1" / "kromats.1";
+    const std::string page = file_bytes(manual);
+    EXPECT_FALSE(std::regex_search(page, std::regex("@[A-Z_]+@"))) << "a placeholder is left in the manual page";
+    EXPECT_NE(page.find("\"kromats " KROMATS_INSTALLED_VERSION "\""), std::string::npos);
+    for (const char* path : {"/kromats/default.sty\n", "/kromats/workspace/\n"})
+        EXPECT_NE(page.find(".I " KROMATS_INSTALLED_FULL_DATADIR + std::string(path)), std::string::npos) << path;
 
     // The manual page is sound roff: groff reports no warning for it.
     if (shell("command -v groff").status == 0) {
@@ -59,7 +71,7 @@ TEST(Install, PutsTheProgramTemplateWorkspaceAndManualPageInPlace) {
 
     // The installed program on a copy of the installed workspace, as a user would start it.
     test_support::Workspace home;
-    for (const auto& e : fs::directory_iterator(prefix.path() / "share" / "kromats" / "workspace"))
+    for (const auto& e : fs::directory_iterator(data / "workspace"))
         fs::copy_file(e.path(), home.path() / e.path().filename());
     TerminalSession t(program, home.path());
     ASSERT_TRUE(t.wait_for_text(default_line)) << t.dump();

@@ -35,11 +35,19 @@ TEST_F(InstalledTool, PutsTheToolAndItsManualPageBesideKromats) {
     const auto [status, output] = shell("cmake --install '" + build.string() + "' --prefix '" + prefix.string() + "'");
     ASSERT_EQ(status, 0) << output;
 
+    const fs::path installed = prefix / KROMATS_INSTALLED_BINDIR / "kromats-style";
     struct stat st {};
-    ASSERT_EQ(stat((prefix / "bin" / "kromats-style").c_str(), &st), 0) << output;
+    ASSERT_EQ(stat(installed.c_str(), &st), 0) << output;
     EXPECT_TRUE(st.st_mode & S_IXUSR);
-    const fs::path manual = prefix / "share" / "man" / "man1" / "kromats-style.1";
-    EXPECT_EQ(e2e::file_bytes(manual), e2e::file_bytes(e2e::source_dir() / "docs" / "kromats-style.1"));
+    EXPECT_TRUE(fs::exists(prefix / KROMATS_INSTALLED_BINDIR / "kromats"));  // beside kromats
+
+    // The manual page beside kromats.1, naming this build's version.
+    const fs::path manual = prefix / KROMATS_INSTALLED_MANDIR / "man1" / "kromats-style.1";
+    EXPECT_TRUE(fs::exists(prefix / KROMATS_INSTALLED_MANDIR / "man1" / "kromats.1"));
+    const std::string page = e2e::file_bytes(manual);
+    EXPECT_TRUE(page.starts_with(".TH KROMATS-STYLE 1 \"December 2026\" \"kromats " KROMATS_INSTALLED_VERSION "\""))
+        << page.substr(0, 80);
+    EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder is left in the manual page";
     if (shell("command -v groff").first == 0) {
         const auto [roff_status, warnings] = shell("groff -man -ww -z '" + manual.string() + "'");
         EXPECT_EQ(roff_status, 0) << warnings;
@@ -47,9 +55,8 @@ TEST_F(InstalledTool, PutsTheToolAndItsManualPageBesideKromats) {
     }
 
     const fs::path workspace = dir() / "workspace";
-    fs::copy(prefix / "share" / "kromats" / "workspace", workspace);
-    const auto [list_status, listed] =
-        shell("cd '" + workspace.string() + "' && '" + (prefix / "bin" / "kromats-style").string() + "' list");
+    fs::copy(prefix / KROMATS_INSTALLED_DATADIR / "kromats" / "workspace", workspace);
+    const auto [list_status, listed] = shell("cd '" + workspace.string() + "' && '" + installed.string() + "' list");
     EXPECT_EQ(list_status, 0) << listed;
     EXPECT_EQ(listed,
               "BLUE      Light text on blue\nDARK      Grey and green on black\nDEFAULT   Template for new styles\n");

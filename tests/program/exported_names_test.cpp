@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "kromats/program_data.h"
 
@@ -46,6 +48,39 @@ SymbolTable defined_symbols(const std::string& binary) {
     }
     pclose(pipe);
     return out;
+}
+
+// Names the compiler gives its own copies of a function or datum: a local symbol made
+// global for link-time optimisation (GCC's .lto_priv.N, Clang's .llvm.N), a clone with
+// fewer or constant arguments (.isra.N, .constprop.N, .part.N), a function's rarely run
+// part (.cold).
+// Such a symbol is never a name the program exports, whatever its binding.
+bool is_compiler_made(std::string_view name) {
+    static const std::regex suffix(R"((\.(lto_priv|llvm|isra|constprop|part|cold)(\.[0-9]+)?)+$)");
+    return std::regex_search(name.begin(), name.end(), suffix);
+}
+
+TEST(CompilerMadeNames, AreToldApartFromTheProgramsOwnNames) {
+    struct Case {
+        const char* name;
+        bool compiler_made;
+    };
+    const Case cases[] = {
+        {"_ZN7kromats12_GLOBAL__N_112INIT_PROGRAMEv.lto_priv.0", true},
+        {"_ZN7kromats12_GLOBAL__N_114INIT_MODULE_01Ev.llvm.2716780143614044714", true},
+        {"SELECT_COLOR.cold", true},
+        {"_ZN7kromats9OPEN_FILEEPFvvE.isra.0", true},
+        {"SELECT_STYLE.constprop.0.isra.0", true},
+        {"ADD_STYLE.part.1", true},
+        {"kromats$data.lto_priv.2", true},
+        {"CREATE_SCHEME", false},
+        {"SELECT_MODIFY$TCB$QUEUE", false},
+        {"kromat01$", false},
+        {"_ZN7kromats12INIT_PROGRAMEv", false},
+        {"lto_priv", false},
+        {"SELECT_STYLE.coldness", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_compiler_made(c.name), c.compiler_made) << c.name;
 }
 
 // The program itself when the harness names it, and always this test program, which
@@ -116,6 +151,7 @@ TEST_F(ExportedNames, InitialisersAndEntryPointAreNotExported) {
     for (const auto& [binary, symbols] : *binaries) {
         for (const auto& [name, symbol] : symbols) {
             if (!std::isupper(static_cast<unsigned char>(symbol.type))) continue;  // local symbols are not exported
+            if (is_compiler_made(name)) continue;
             EXPECT_EQ(name.find("INIT_PROGRAM"), std::string::npos) << name << " in " << binary;
             EXPECT_EQ(name.find("INIT_MODULE"), std::string::npos) << name << " in " << binary;
             EXPECT_NE(name, "OPEN_FILE") << binary;

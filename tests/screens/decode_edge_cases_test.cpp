@@ -17,7 +17,7 @@ TEST(DecodeEdgeCases, RepeatGroupOfTwentyThreeLaysFortySixCharactersFromTwoPoolS
     w.text({2, 1}, "L", 0x71);
     w.text({2, 10}, "R");
     w.end_repeat();
-    const Bytes b = w.bytes();
+    const Bytes b = bytes_of(w.bytes());
     const Decoded d = decode(b);
     ASSERT_TRUE(d.model) << d.error;
     EXPECT_EQ(d.model->figures.pool_strings, 2u);
@@ -39,7 +39,7 @@ TEST(DecodeEdgeCases, NestedRepeatGroupsAddTheirRowSteps) {
     w.text({2, 2}, "x");
     w.end_repeat();
     w.end_repeat();
-    const Bytes b = w.bytes();
+    const Bytes b = bytes_of(w.bytes());
     const Decoded d = decode(b);
     ASSERT_TRUE(d.model) << d.error;
     for (int r = 1; r <= 10; ++r) {
@@ -65,7 +65,7 @@ TEST(DecodeEdgeCases, RunsOfAnyLengthDecode) {
     screens::ScreenWriter w;
     w.window(3, 80, {}, 0x70);
     w.text({1, 1}, std::string(8, 'a'));
-    const Bytes written = w.bytes();
+    const Bytes written = bytes_of(w.bytes());
     struct Case {
         Bytes encoded;  // encodes eight characters
         std::string expected;
@@ -95,7 +95,7 @@ TEST(DecodeEdgeCases, ColumnOnlyItemStaysOnTheRowOfTheItemBefore) {
     w.button({3, 20}, 0, "&Go", true, 257, {});
     w.data_field({3, 30}, 0x0040, "s5", 5);
     w.button({5, 20}, 0, "&Stop", false, std::nullopt, {});
-    const Bytes b = w.bytes();
+    const Bytes b = bytes_of(w.bytes());
     // The first button and the field carry a column item alone, the second button both.
     const std::size_t first_button = find_bytes(b, {0x71, 20, 0xAD});
     ASSERT_LT(first_button, b.size());

@@ -21,7 +21,7 @@ Bytes small_record() {
     w.data_field({2, 3}, 0x0040, "s8", 10, {0x7E, 0x07, 0x78});
     w.list({3, 3}, 0x0002, 2, 10, 0, false, {0x30, 0x0F, 0x78});
     w.button({5, 3}, 0, " &OK ", true, 257, {0x17, 0x47, 0x18, 0x1F, 0x4F});
-    return w.bytes();
+    return bytes_of(w.bytes());
 }
 
 struct Damage {

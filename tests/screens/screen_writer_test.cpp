@@ -12,7 +12,7 @@ Bytes pool_entry_of(const std::string& text) {
     screens::ScreenWriter w;
     w.window(1, 80, {}, 0x70);
     w.text({1, 1}, text);
-    const Bytes b = w.bytes();
+    const Bytes b = bytes_of(w.bytes());
     return Bytes(b.begin() + std::ptrdiff_t(4 + word(b, 2)), b.end());
 }
 
@@ -56,7 +56,7 @@ TEST(ScreenWriter, OnlyFieldsOnThePreviousItemsRowLeaveTheRowItemOut) {
     w.data_field({2, 12}, 0x0040, "s2", 2);              // same row: column only
     w.button({2, 20}, 0, "c", false, std::nullopt, {});  // same row: column only
     w.button({3, 20}, 0, "d", false, std::nullopt, {});  // new row: both
-    const Bytes b = w.bytes();
+    const Bytes b = bytes_of(w.bytes());
     EXPECT_LT(find_bytes(b, {0x70, 2, 0x71, 5, 0x68}), b.size());
     EXPECT_LT(find_bytes(b, {0x70, 2, 0x71, 9, 0x67}), b.size());
     EXPECT_LT(find_bytes(b, {0x8A, 0x71, 0x71, 12, 0x61}), b.size());

@@ -32,7 +32,7 @@ constexpr screens::ScreenWriter describe_colour_grid_screen() {
     using namespace screens::code;
     using screens::framed_line;
     constexpr std::uint8_t blue = 0x71;
-    const std::string block(1, cp437::full_block);
+    const screens::Text block(1, cp437::full_block);
     screens::ScreenWriter w;
     w.window(25, 80, {option_a0, option_a9}, 0x70);
     for (int g = 0; g < 8; ++g) {
@@ -44,15 +44,15 @@ constexpr screens::ScreenWriter describe_colour_grid_screen() {
             }
         }
     }
-    w.text({1, 1}, std::string(80, cp437::full_block), blue);
-    w.text({2, 22}, "Normal" + std::string(24, ' ') + "Enhanced");
+    w.text({1, 1}, screens::Text(80, cp437::full_block), blue);
+    w.text({2, 22}, "Normal" + screens::Text(24, ' ') + "Enhanced");
     w.text({20, 34}, "Color Selected");
     w.text({25, 1}, framed_line(cp437::full_block, cp437::lower_half, 78, cp437::full_block), blue);
     w.repeat(23, 1);
     w.text({2, 1}, block, blue);
     w.text({2, 80}, block, blue);
     w.end_repeat();
-    const std::string square(1, cp437::small_square);
+    const screens::Text square(1, cp437::small_square);
     for (int k = 0; k < 256; ++k) {
         const std::uint8_t a = grid_cell_attribute(k);
         w.button({grid_cell_row(k), grid_cell_column(k)}, 0x0000, square, false, std::nullopt, {a, a, 0x18, a, a});

@@ -12,10 +12,10 @@ constexpr screens::ScreenWriter describe_record_form_screen() {
     using screens::framed_line;
     constexpr std::uint8_t frame = 0x71;
     constexpr screens::Colours entry{0x7E, 0x07, 0x78};
-    const std::string block(1, cp437::full_block);
+    const screens::Text block(1, cp437::full_block);
     screens::ScreenWriter w;
     w.window(15, 40, {option_a0, option_a1, option_98, option_a9}, 0x70);
-    w.text({1, 1}, std::string(40, cp437::full_block), frame);
+    w.text({1, 1}, screens::Text(40, cp437::full_block), frame);
     w.text({15, 1}, framed_line(cp437::full_block, cp437::lower_half, 38, cp437::full_block), frame);
     w.repeat(13, 1);
     w.text({2, 1}, block, frame);

@@ -28,8 +28,8 @@ constexpr screens::ScreenWriter describe_element_list_screen() {
     using screens::framed_line;
     constexpr std::uint8_t blue = 0x71;
     constexpr screens::Colours sample{0x7E, 0x07, 0x78};
-    const std::string block(1, cp437::full_block);
-    const std::string vertical(1, cp437::vertical);
+    const screens::Text block(1, cp437::full_block);
+    const screens::Text vertical(1, cp437::vertical);
     screens::ScreenWriter w;
     w.window(22, 67, {option_a0, option_a9}, 0x70);
     for (const BluePaint& p : element_list_paints) w.paint({p.row, p.column}, p.height, p.width, blue);

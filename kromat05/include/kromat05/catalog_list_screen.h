@@ -11,10 +11,10 @@ constexpr screens::ScreenWriter describe_catalog_list_screen() {
     using namespace screens::code;
     using screens::framed_line;
     constexpr std::uint8_t frame = 0x71;
-    const std::string block(1, cp437::full_block);
+    const screens::Text block(1, cp437::full_block);
     screens::ScreenWriter w;
     w.window(25, 43, {option_a9}, 0x70);
-    w.text({1, 1}, std::string(43, cp437::full_block), frame);
+    w.text({1, 1}, screens::Text(43, cp437::full_block), frame);
     w.text({25, 1}, framed_line(cp437::full_block, cp437::lower_half, 41, cp437::full_block), frame);
     w.repeat(23, 1);
     w.text({2, 1}, block, frame);

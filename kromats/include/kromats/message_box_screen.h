@@ -13,7 +13,7 @@ constexpr screens::ScreenWriter describe_message_box_screen() {
     constexpr std::uint8_t frame = 0x74;
     // The lines carry the window colour in all three slots, so they never change look.
     constexpr screens::Colours line{0x70, 0x70, 0x70};
-    const std::string block(1, cp437::full_block);
+    const screens::Text block(1, cp437::full_block);
     screens::ScreenWriter w;
     w.window(9, 53, {option_a0, option_a1, option_a9}, 0x70);
     w.text({1, 1}, framed_line(cp437::full_block, cp437::upper_half, 51, cp437::full_block), frame);

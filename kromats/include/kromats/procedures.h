@@ -5,15 +5,16 @@
 #include <optional>
 #include <string_view>
 
+#include "kromats/exported_name.h"
 #include "runtime/control_blocks.h"
 #include "runtime/drivers.h"
 
 extern "C" {
-void SELECT_MODIFY();                                // kromat05: the catalog list, root procedure
-void ADD_STYLE();                                    // kromat02: the record form; request in the key code
-void SELECT_STYLE();                                 // kromat03: the element list of STYLE_FILE_NAME
-std::int16_t CREATE_SCHEME(std::int16_t attribute);  // kromat01: the colour picker
-void SELECT_COLOR(std::int16_t position);            // kromat04: grid position -> COLOR_BYTE, COLOR_NAME
+KROMATS_EXPORTED void SELECT_MODIFY();  // kromat05: the catalog list, root procedure
+KROMATS_EXPORTED void ADD_STYLE();      // kromat02: the record form; request in the key code
+KROMATS_EXPORTED void SELECT_STYLE();   // kromat03: the element list of STYLE_FILE_NAME
+KROMATS_EXPORTED std::int16_t CREATE_SCHEME(std::int16_t attribute);  // kromat01: the colour picker
+KROMATS_EXPORTED void SELECT_COLOR(std::int16_t position);  // kromat04: grid position -> COLOR_BYTE, COLOR_NAME
 }
 
 namespace kromats {

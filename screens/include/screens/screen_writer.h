@@ -1,8 +1,10 @@
 #pragma once
 // Compile-time writer of screen definition records. A record is described as a constexpr
 // function that calls the writer's item methods in record order; make_record runs that
-// description once to learn the record's size and once to fill a std::array of exactly
-// that size, so the record is constant data and nothing about it is computed at run time.
+// description once and copies the finished bytes into a std::array of exactly the record's
+// size, so the record is constant data and nothing about it is computed at run time.
+// Everything the writer holds lives in fixed-size arrays: no allocation takes part in
+// constant evaluation, which every C++20 compiler and standard library accept alike.
 //
 // The writer decides the row and column items itself: a data field or button standing on
 // the row of the item before it gets a column item only, every other item gets both.
@@ -12,9 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "screens/item_codes.h"
 
@@ -28,6 +28,72 @@ struct At {
     int row = 1;
     int column = 1;
 };
+
+// Bytes in a buffer of fixed capacity: a record's stream, its pool, the finished record.
+template <std::size_t Capacity>
+class FixedBytes {
+public:
+    static constexpr std::size_t capacity = Capacity;
+
+    constexpr void push_back(std::uint8_t b) {
+        if (size_ == Capacity) invalid_screen_description("record larger than the writer's buffers");
+        bytes_[size_++] = b;
+    }
+    template <std::size_t N>
+    constexpr void append(const FixedBytes<N>& other) {
+        for (std::uint8_t b : other) push_back(b);
+    }
+    constexpr std::size_t size() const { return size_; }
+    constexpr bool empty() const { return size_ == 0; }
+    constexpr const std::uint8_t* data() const { return bytes_.data(); }
+    constexpr const std::uint8_t* begin() const { return bytes_.data(); }
+    constexpr const std::uint8_t* end() const { return bytes_.data() + size_; }
+    constexpr std::uint8_t operator[](std::size_t i) const { return bytes_[i]; }
+
+private:
+    std::array<std::uint8_t, Capacity> bytes_{};
+    std::size_t size_ = 0;
+};
+
+// A text of a record being described, built at compile time: at most 255 characters, the
+// most a pool entry's length byte can count.
+class Text {
+public:
+    static constexpr std::size_t capacity = 255;
+
+    constexpr Text() = default;
+    constexpr Text(std::string_view s) { append(s); }
+    constexpr Text(const char* s) : Text(std::string_view(s)) {}
+    constexpr Text(std::size_t count, char c) { append(count, c); }
+
+    constexpr Text& append(std::string_view s) {
+        for (char c : s) push_back(c);
+        return *this;
+    }
+    constexpr Text& append(std::size_t count, char c) {
+        for (std::size_t i = 0; i < count; ++i) push_back(c);
+        return *this;
+    }
+    constexpr void push_back(char c) {
+        if (size_ == capacity) invalid_screen_description("text longer than 255 characters");
+        chars_[size_++] = c;
+    }
+    constexpr std::size_t size() const { return size_; }
+    constexpr operator std::string_view() const { return {chars_.data(), size_}; }
+
+    friend constexpr Text operator+(Text a, std::string_view b) { return a.append(b); }
+
+private:
+    std::array<char, capacity> chars_{};
+    std::size_t size_ = 0;
+};
+
+// Room for the largest record the program holds (the colour grid: a stream of 7573 bytes
+// and a pool of 580) with some to spare.
+inline constexpr std::size_t max_stream_bytes = 12288;
+inline constexpr std::size_t max_pool_bytes = 4096;
+// A finished record: the header, the stream and the pool.
+using RecordBytes = FixedBytes<4 + max_stream_bytes + max_pool_bytes>;
 
 // The colour items that follow one item, in slot order.
 class Colours {
@@ -112,7 +178,7 @@ public:
         place(at, true);
         put(code::data_field);
         put_word(flags);
-        std::string with_nul(picture);
+        Text with_nul(picture);
         with_nul.push_back('\0');
         put_string(with_nul);
         put(code::variable);
@@ -160,21 +226,20 @@ public:
     }
 
     // The finished record: header, item stream with its end code, string pool.
-    constexpr std::vector<std::uint8_t> bytes() const {
+    constexpr RecordBytes bytes() const {
         if (stream_.empty()) invalid_screen_description("no window item");
         if (open_groups_ != 0) invalid_screen_description("a repeat group is not closed");
         const std::size_t stream_length = stream_.size() + 1;
         const std::size_t expanded = stream_length + decoded_pool_;
         if (expanded > 0xFFFF || stream_length > 0xFFFF) invalid_screen_description("record too large");
-        std::vector<std::uint8_t> out;
-        out.reserve(4 + stream_length + pool_.size());
+        RecordBytes out;
         out.push_back(std::uint8_t(expanded & 0xFF));
         out.push_back(std::uint8_t(expanded >> 8));
         out.push_back(std::uint8_t(stream_length & 0xFF));
         out.push_back(std::uint8_t(stream_length >> 8));
-        out.insert(out.end(), stream_.begin(), stream_.end());
+        out.append(stream_);
         out.push_back(code::end);
-        out.insert(out.end(), pool_.begin(), pool_.end());
+        out.append(pool_);
         return out;
     }
 
@@ -243,16 +308,17 @@ private:
         decoded_pool_ += s.size();
     }
 
-    std::vector<std::uint8_t> stream_;
-    std::vector<std::uint8_t> pool_;
+    // The stream without its closing end code, which bytes() adds.
+    FixedBytes<max_stream_bytes - 1> stream_;
+    FixedBytes<max_pool_bytes> pool_;
     std::size_t decoded_pool_ = 0;
     int open_groups_ = 0;
     int previous_row_ = -1;
 };
 
 // A text of one character, `count` copies of another, and a last one: frame rows.
-constexpr std::string framed_line(char first, char middle, int count, char last) {
-    std::string s;
+constexpr Text framed_line(char first, char middle, int count, char last) {
+    Text s;
     s.push_back(first);
     s.append(std::size_t(count), middle);
     s.push_back(last);
@@ -261,10 +327,9 @@ constexpr std::string framed_line(char first, char middle, int count, char last)
 
 template <ScreenWriter (*Describe)()>
 constexpr auto make_record() {
-    constexpr std::size_t size = Describe().bytes().size();
-    const std::vector<std::uint8_t> bytes = Describe().bytes();
-    std::array<std::uint8_t, size> out{};
-    std::copy(bytes.begin(), bytes.end(), out.begin());
+    constexpr RecordBytes record = Describe().bytes();
+    std::array<std::uint8_t, record.size()> out{};
+    std::copy(record.begin(), record.end(), out.begin());
     return out;
 }
 
