@@ -13,7 +13,7 @@ namespace {
 
 rt::FileControlBlock& colors() { return block().COLORS; }
 
-std::uint16_t call(std::uint8_t function, std::uint32_t number = 0) {
+[[nodiscard]] std::uint16_t call(std::uint8_t function, std::uint32_t number = 0) {
     rt::clear_error();
     rt::ZORRTM21(function, colors(), {number, style_key(), {}});
     return rt::error_code();

@@ -117,7 +117,7 @@ int run_check(const Arguments& arguments) {
             else report.add("COLORS", 0, {Severity::error, style.refusal()});
         }
     }
-    close_after_reading(*catalog);
+    close_catalog(*catalog);
 
     std::set<std::string> reached;
     for (const StyleRecord& style : styles) reached.insert(check_style(style, min_contrast, report));

@@ -35,7 +35,7 @@ Done add_style(Catalog& catalog, const StyleRecord& style, const std::function<D
     return added;
 }
 
-void close_after_reading(Catalog& catalog) {
+void close_catalog(Catalog& catalog) {
     if (Done closed = catalog.close(); !closed) note(closed.refusal());
 }
 

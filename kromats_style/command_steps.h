@@ -21,7 +21,9 @@ Outcome<std::vector<kromats::ElementLine>> style_elements(const StyleRecord& sty
 // record is added; when the record is refused, the new file goes again.
 Done add_style(Catalog& catalog, const StyleRecord& style, const std::function<Done(const std::string&)>& make_file);
 
-// The catalog closed after reading: a failure is only noted, as nothing was changed.
-void close_after_reading(Catalog& catalog);
+// The catalog closed at the end of a command. Every change reached the disk when it was
+// made, and the close only writes the key's checkpoint, which the next open makes up for
+// from the data: a failure there is noted, and the command still succeeds.
+void close_catalog(Catalog& catalog);
 
 }  // namespace kromats_style

@@ -32,7 +32,7 @@ int run_copy(const Arguments& arguments) {
     const auto make_file = [&source](const std::string& file) { return copy_style_file(source, file); };
     if (Done added = add_style(*catalog, {to, description.value_or(from->description)}, make_file); !added)
         return refused(added.take_refusal());
-    if (Done closed = catalog->close(); !closed) return refused(closed.take_refusal());
+    close_catalog(*catalog);
     return status_done;
 }
 

@@ -17,7 +17,7 @@ int run_export(const Arguments& arguments) {
     Outcome<Catalog> catalog = Catalog::open(CatalogUse::read, false);
     if (!catalog) return refused(catalog.take_refusal());
     Outcome<StyleRecord> style = named_style(*catalog, arguments.operands[0]);
-    close_after_reading(*catalog);
+    close_catalog(*catalog);
     if (!style) return refused(style.take_refusal());
     Outcome<std::vector<kromats::ElementLine>> elements = style_elements(*style);
     if (!elements) return refused(elements.take_refusal());

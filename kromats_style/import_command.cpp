@@ -53,7 +53,7 @@ int run_import(const Arguments& arguments) {
     Done done = *existing ? replace_elements(**existing, lines)
                           : add_style(*catalog, {name, content->description.value_or("")}, make_file);
     if (!done) return refused(done.take_refusal());
-    if (Done closed = catalog->close(); !closed) return refused(closed.take_refusal());
+    close_catalog(*catalog);
     return status_done;
 }
 

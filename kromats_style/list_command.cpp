@@ -15,7 +15,7 @@ int run_list(const Arguments& arguments) {
     Outcome<Catalog> catalog = Catalog::open(CatalogUse::read, false);
     if (!catalog) return refused(catalog.take_refusal());
     Outcome<std::vector<StyleRecord>> styles = catalog->styles();
-    close_after_reading(*catalog);
+    close_catalog(*catalog);
     if (!styles) return refused(styles.take_refusal());
 
     if (arguments.has("--json")) {

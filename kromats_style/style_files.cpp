@@ -15,18 +15,13 @@ rt::FileControlBlock& style_block() { return block().STY_FILE; }
 // Points the style block at the file: the driver reads its name from STYLE_FILE_NAME.
 void name_block(std::string_view file) { block().STYLE_FILE_NAME = file; }
 
-std::uint16_t call(std::uint8_t function, std::uint32_t number = 0, std::string_view name = {}) {
+[[nodiscard]] std::uint16_t call(std::uint8_t function, std::uint32_t number = 0, std::string_view name = {}) {
     rt::clear_error();
-    const rt::DriverResult result = rt::ZORASCII(function, style_block(), {number, {}, name});
-    (void)result;
+    rt::ZORASCII(function, style_block(), {number, {}, name});  // the result is in the error state
     return rt::error_code();
 }
 
-std::uint16_t close_block() {
-    rt::clear_error();
-    rt::ZORASCII(rt::fn::close, style_block(), {});
-    return rt::error_code();
-}
+[[nodiscard]] std::uint16_t close_block() { return call(rt::fn::close); }
 
 // Empties the open file and appends the lines; the rewrite reaches the file whole on the
 // close, and not at all when a line failed.
