@@ -38,7 +38,7 @@ int run_import(const Arguments& arguments) {
 
     // All of the input is read and found sound before anything is touched.
     std::string input;
-    const std::string shown_source = source == rt::standard_input ? "standard input" : source;
+    const std::string shown_source = source == rt::standard_input ? "standard input" : shown_argument(source);
     if (rt::read_input(source, input) != rt::err::none) return refused(driver_refusal(shown_source));
     Outcome<StyleContent> content =
         format == "json" ? read_style_json(input, shown_source) : read_style_text(input, shown_source);
