@@ -49,7 +49,9 @@ bool use_terminal_backend() {
         std::fputs("kromats: needs a terminal: standard input and output must both be a terminal\n", stderr);
         return false;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the encoding: nothing else here depends on the locale, and loading all of it
+    // is a good part of the start-up.
+    std::setlocale(LC_CTYPE, "");
     const std::string name = shown_term();
     switch (terminal::terminal_type()) {
     case terminal::TerminalType::usable: break;
