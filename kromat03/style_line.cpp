@@ -4,25 +4,22 @@
 #include "runtime/text.h"
 
 namespace kromat03 {
-namespace {
 
-std::uint8_t number_field(std::string_view text) {
+std::uint8_t style_number(std::string_view text) {
     // Through the three-character picture, as the file's numbers are at most three digits.
     const std::int32_t value = rt::text_to_number(rt::formatted(rt::text_to_number(text), "n3"));
     return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFF);
 }
 
-}  // namespace
-
 bool is_comment_line(std::string_view line) {
     return line.empty() || line.front() == '*' || line.front() == ' ' || line.front() == '!';
 }
 
-bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
+std::optional<StyleLineFields> split_style_line(std::string_view line) {
     rt::FixedText<style_record_length> record;
     record = line;  // the record: cut or padded to 80
     const std::string_view l = record.view();
-    if (is_comment_line(l)) return false;
+    if (is_comment_line(l)) return std::nullopt;
 
     // The three commas are searched in the line without its trailing blanks, each from
     // just after the one before; a search that finds none gives 0, so a later search
@@ -35,13 +32,20 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
     // Each field runs from just after one comma to just before the next, however the
     // searches came out; a field whose end lies before its start is empty.
     auto from_to = [&l](int first, int last) { return rt::substring(l, first, last - first + 1); };
-    const std::string piece[4] = {from_to(1, c1 - 1), from_to(c1 + 1, c2 - 1), from_to(c2 + 1, c3 - 1),
-                                  from_to(c3 + 1, int(l.size()))};
+    // A search that found none leaves the next one starting again at 1, so only a rising
+    // run of positions counts as commas found.
+    const int commas = c1 == 0 ? 0 : c2 == 0 ? 1 : c3 == 0 ? 2 : 3;
+    return StyleLineFields{from_to(1, c1 - 1), from_to(c1 + 1, c2 - 1), from_to(c2 + 1, c3 - 1),
+                           from_to(c3 + 1, int(l.size())), commas};
+}
 
-    element.TAG = number_field(piece[0]);
-    element.COLOR = number_field(piece[1]);
-    element.MONO = number_field(piece[2]);
-    element.DESCRIPTION = piece[3];
+bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
+    const std::optional<StyleLineFields> fields = split_style_line(line);
+    if (!fields) return false;
+    element.TAG = style_number(fields->tag);
+    element.COLOR = style_number(fields->colour);
+    element.MONO = style_number(fields->mono);
+    element.DESCRIPTION = fields->description;
     return true;
 }
 
