@@ -1,27 +1,11 @@
 #include "arguments.h"
 
-#include <cstdio>
-
 namespace kromats_style {
 
 std::optional<std::string> Arguments::value(std::string_view option) const {
     const auto found = options.find(option);
     if (found == options.end()) return std::nullopt;
     return found->second;
-}
-
-std::string shown_argument(std::string_view argument) {
-    std::string out;
-    for (unsigned char c : argument) {
-        if (c < 0x20 || c == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
 }
 
 Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const OptionSpec> options) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "outcome.h"
+#include "runtime/command_line.h"
 
 namespace kromats_style {
 
@@ -28,8 +29,7 @@ struct Arguments {
 // Refused (a usage error) for an option the command does not take or a value that is missing.
 Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const OptionSpec> options);
 
-// An argument shown back to the user: control characters as \xNN, so that whatever was
-// typed cannot drive the terminal.
-std::string shown_argument(std::string_view argument);
+// An argument shown back to the user, as the runtime shows it.
+using rt::shown_argument;
 
 }  // namespace kromats_style

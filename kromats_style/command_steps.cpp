@@ -24,6 +24,17 @@ Outcome<std::vector<kromats::ElementLine>> style_elements(const StyleRecord& sty
     return elements_of(*lines);
 }
 
+Outcome<StyleWithElements> read_named_style(std::string_view typed) {
+    Outcome<Catalog> catalog = Catalog::open(CatalogUse::read, false);
+    if (!catalog) return catalog.take_refusal();
+    Outcome<StyleRecord> style = named_style(*catalog, typed);
+    close_catalog(*catalog);
+    if (!style) return style.take_refusal();
+    Outcome<std::vector<kromats::ElementLine>> elements = style_elements(*style);
+    if (!elements) return elements.take_refusal();
+    return StyleWithElements{*style, *elements};
+}
+
 Done add_style(Catalog& catalog, const StyleRecord& style, const std::function<Done(const std::string&)>& make_file) {
     const std::string file = style_file_name(style.name);
     if (Done made = make_file(file); !made) return made;

@@ -14,19 +14,16 @@ int run_export(const Arguments& arguments) {
     const std::string format = arguments.value("--format").value_or("json");
     if (format != "json" && format != "sty")
         return usage_error("export", "the format is json or sty, not '" + shown_argument(format) + "'");
-    Outcome<Catalog> catalog = Catalog::open(CatalogUse::read, false);
-    if (!catalog) return refused(catalog.take_refusal());
-    Outcome<StyleRecord> style = named_style(*catalog, arguments.operands[0]);
-    close_catalog(*catalog);
-    if (!style) return refused(style.take_refusal());
-    Outcome<std::vector<kromats::ElementLine>> elements = style_elements(*style);
-    if (!elements) return refused(elements.take_refusal());
+    Outcome<StyleWithElements> read = read_named_style(arguments.operands[0]);
+    if (!read) return refused(read.take_refusal());
+    const StyleRecord& style = read->style;
+    const std::vector<kromats::ElementLine>& elements = read->elements;
 
     if (format == "json") {
-        write_out(style_json(*style, *elements));
+        write_out(style_json(style, elements));
     } else {
         // As the driver stores Save's lines: without their trailing blanks.
-        for (const std::string& line : style_lines(*elements)) write_out(rt::clip(line) + "\n");
+        for (const std::string& line : style_lines(elements)) write_out(rt::clip(line) + "\n");
     }
     return output_written() ? status_done : status_refused;
 }

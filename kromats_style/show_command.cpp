@@ -33,19 +33,16 @@ int name_width(const std::vector<kromats::ElementLine>& elements) {
 }  // namespace
 
 int run_show(const Arguments& arguments) {
-    Outcome<Catalog> catalog = Catalog::open(CatalogUse::read, false);
-    if (!catalog) return refused(catalog.take_refusal());
-    Outcome<StyleRecord> style = named_style(*catalog, arguments.operands[0]);
-    close_catalog(*catalog);
-    if (!style) return refused(style.take_refusal());
-    Outcome<std::vector<kromats::ElementLine>> elements = style_elements(*style);
-    if (!elements) return refused(elements.take_refusal());
+    Outcome<StyleWithElements> read = read_named_style(arguments.operands[0]);
+    if (!read) return refused(read.take_refusal());
+    const StyleRecord& style = read->style;
+    const std::vector<kromats::ElementLine>& elements = read->elements;
 
     const Colouring colouring = colouring_for_output(arguments.has("--no-color"));
     const bool mono = arguments.has("--mono");
-    write_out(utf8_from_cp437(rt::clip(style->name + "  " + style->description)) + "\n");
-    const int width = name_width(*elements);
-    for (const kromats::ElementLine& e : *elements) {
+    write_out(utf8_from_cp437(rt::clip(style.name + "  " + style.description)) + "\n");
+    const int width = name_width(elements);
+    for (const kromats::ElementLine& e : elements) {
         // Painted, the description is a band of its full 40 characters, as kromats' samples are.
         const std::string description = utf8_from_cp437(
             colouring == Colouring::plain ? e.DESCRIPTION.clipped() : std::string(e.DESCRIPTION.view()));

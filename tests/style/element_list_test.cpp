@@ -14,16 +14,6 @@ namespace {
 
 using namespace style_test;
 
-std::string entry_file_name;
-
-Outcome run_element_list(const std::string& file, Script script) {
-    entry_file_name = file;
-    return run_program(std::move(script), [] {
-        kromats::data().STYLE_FILE_NAME = entry_file_name;
-        SELECT_STYLE();
-    });
-}
-
 // Display positions of the element list's parts, from the window's origin.
 struct ListWindow {
     Origin o;

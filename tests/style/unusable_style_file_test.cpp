@@ -23,16 +23,6 @@ std::string shown_text(const Snapshot& s) {
     return all;
 }
 
-std::string entry_file_name;
-
-Outcome run_element_list(const std::string& file, Script script) {
-    entry_file_name = file;
-    return run_program(std::move(script), [] {
-        kromats::data().STYLE_FILE_NAME = entry_file_name;
-        SELECT_STYLE();
-    });
-}
-
 TEST(UnusableStyleFile, IsReportedInTheStopBoxAndEndsTheProgramUnread) {
     struct Case {
         const char* what;
