@@ -12,17 +12,13 @@
 #include <vector>
 
 #include "bench_workspace.h"
-#include "catalog_format.h"
 #include "kromats/program_data.h"
 #include "runtime/errors.h"
+#include "support/catalog_log.h"
 
 namespace bench {
 
 namespace {
-using rt::files::catalog::Entry;
-using rt::files::catalog::Header;
-using rt::files::catalog::Kind;
-using rt::files::catalog::Layout;
 
 // Records go in shuffled, so neither side gets its data in key order for free.
 std::vector<std::uint32_t> shuffled(std::uint32_t n) {
@@ -104,17 +100,10 @@ std::filesystem::path kromats_catalog(std::uint32_t n) {
     {
         // The data file is written whole in the driver's format (a log of add entries);
         // the driver's own rebuild then derives the key file from it.
-        Header header{Layout{33, 0, 8}, 0x5eed5eed1234ull};
-        std::ofstream out(dir / "COLORS", std::ios::binary);
-        auto head = rt::files::catalog::encode_header(header);
-        out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
-        for (std::uint32_t i : shuffled(n)) {
-            std::string record = style_name(i) + style_description(i);
-            Entry e{Kind::add, {}, std::vector<std::uint8_t>(record.begin(), record.end())};
-            auto bytes = rt::files::catalog::encode_entry(header, e);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
-        if (!out) fail("cannot write the catalog fixture");
+        std::vector<std::string> records;
+        records.reserve(n);
+        for (std::uint32_t i : shuffled(n)) records.push_back(style_name(i) + style_description(i));
+        if (!test_support::write_catalog_log(dir / "COLORS", records)) fail("cannot write the catalog fixture");
     }
     EnterDir in(dir);
     if (catalog::open(rt::open_mode::exclusive) != rt::err::key_file_invalid) fail("fixture open: expected 46");

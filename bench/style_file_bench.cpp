@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench_workspace.h"
-#include "element_list.h"
 #include "floors.h"
+#include "kromat03/element_list.h"
 #include "kromats/program_data.h"
 #include "paired_rounds.h"
 #include "runtime/drivers.h"
@@ -101,8 +101,7 @@ void save(benchmark::State& state, std::uint32_t n) {
     const std::string saved = contents(dir / "BENCH.sty");
     const std::filesystem::path floor_file = fixture_dir("style-floor-" + std::to_string(n)) / "BENCH.sty";
     const std::vector<Side> sides = {
-        {measured_side,
-         [] { return kromat03::save_style_file(); },
+        {measured_side, [] { return kromat03::save_style_file(); },
          // The element list saves a file it opened; the save closes it.
          [] { return open_style_file(); }},
         {"floor", [&] { return replace_file(floor_file, saved); }},

@@ -25,6 +25,7 @@ endfunction()
 
 # kromats_test(<name> <folder under tests/> DEPS ...)
 # One test executable of every .cpp in the folder; skipped while the folder is empty.
+# Tests see the runtime's internal headers too.
 function(kromats_test name dir)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -32,7 +33,7 @@ function(kromats_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} runtime_internal GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
   # Two single-valued properties: a list value would be split on its way through discovery.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

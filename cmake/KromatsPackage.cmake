@@ -12,7 +12,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "80x25 text display, with the keyboard and the mouse. A style is a named set\n"
        "of screen elements, each with a colour and a monochrome attribute; the\n"
        "catalog and the style files live in the directory kromats is started in.\n"
-       "An example workspace comes with the package.")
+       "kromats-style, its command-line companion, lists, shows, checks, exports,\n"
+       "imports and copies styles. An example workspace comes with the package.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

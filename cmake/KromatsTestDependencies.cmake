@@ -1,19 +1,18 @@
 # Decides whether the tests are built (KROMATS_BUILD_TESTS). They need GoogleTest with
-# GoogleMock and libvterm (the terminal tests read the screen back through it).
+# GoogleMock and libvterm (the terminal tests read the screen back through it), which
+# tests/support looks up: it defines kromats_vterm when it finds it.
 # KROMATS_TESTS=AUTO builds them when all are found and otherwise names the missing
 # Debian packages; ON stops configuring when one is missing; OFF builds the program alone.
 set(KROMATS_BUILD_TESTS OFF)
 if(KROMATS_TESTS STREQUAL "AUTO" OR KROMATS_TESTS)
   find_package(GTest QUIET)
-  find_path(KROMATS_VTERM_INCLUDE_DIR vterm.h)
-  find_library(KROMATS_VTERM_LIBRARY vterm)
   set(missing)
   if(NOT TARGET GTest::gtest OR NOT TARGET GTest::gtest_main)
     list(APPEND missing "GoogleTest (googletest libgtest-dev libgmock-dev)")
   elseif(NOT TARGET GTest::gmock)
     list(APPEND missing "GoogleMock (libgmock-dev)")
   endif()
-  if(NOT KROMATS_VTERM_INCLUDE_DIR OR NOT KROMATS_VTERM_LIBRARY)
+  if(NOT TARGET kromats_vterm)
     list(APPEND missing "libvterm (libvterm-dev)")
   endif()
   list(JOIN missing ", " missing_text)
@@ -24,8 +23,5 @@ if(KROMATS_TESTS STREQUAL "AUTO" OR KROMATS_TESTS)
     message(STATUS "kromats: building the program without its tests, which need ${missing_text}")
   else()
     set(KROMATS_BUILD_TESTS ON)
-    add_library(kromats_vterm INTERFACE)
-    target_include_directories(kromats_vterm INTERFACE ${KROMATS_VTERM_INCLUDE_DIR})
-    target_link_libraries(kromats_vterm INTERFACE ${KROMATS_VTERM_LIBRARY})
   endif()
 endif()

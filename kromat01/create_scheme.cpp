@@ -8,10 +8,9 @@
 // carries the button's width so that the next move erases exactly that frame.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
-#include "grid_cell.h"
 #include "kromat01/colour_grid_screen.h"
+#include "kromat04/grid_positions.h"
 #include "kromats/procedures.h"
 #include "kromats/program_data.h"
 #include "runtime/keys.h"
@@ -22,20 +21,13 @@ namespace {
 
 using kromat01::FrameOrder;
 using kromat01::FramePosition;
+using namespace kromat01::colour_grid;
 
-constexpr int ok_button = 258;
-constexpr int cancel_button = 259;
-constexpr int name_row = 21, name_column = 24, name_width = 34;
-
-// Columns the buttons' captions " &OK " and " &Cancel " take on the screen.
-constexpr int ok_caption_width = int(std::string_view(" OK ").size());
-constexpr int cancel_caption_width = int(std::string_view(" Cancel ").size());
-
-bool is_cell(int field) { return field >= 1 && field <= 256; }
+bool is_cell(int field) { return field >= 1 && field <= kromat04::grid_positions; }
 
 int framed_width(int field) {
-    if (field == ok_button) return ok_caption_width;
-    if (field == cancel_button) return cancel_caption_width;
+    if (field == ok_button) return shown_width(ok_text);
+    if (field == cancel_button) return shown_width(cancel_text);
     return 1;
 }
 
@@ -64,10 +56,11 @@ extern "C" std::int16_t CREATE_SCHEME(std::int16_t attribute) {
     rt::alert_keys(rt::key::accept, rt::key::accept);
     rt::open_screen(screen);
 
-    const kromat01::GridCell cell = kromat01::grid_cell_of(given);
+    const int position = kromat04::position_of(given);
+    const kromat04::GridCell cell = kromat04::cell_of(position);
     std::optional<FramePosition> frame = kromat01::draw_frame(cell.row, cell.column, 1, FrameOrder::top_first);
-    rt::select_field(cell.position);
-    SELECT_COLOR(std::int16_t(cell.position));
+    rt::select_field(position);
+    SELECT_COLOR(std::int16_t(position));
     rt::display_fields(0, 0);
     paint_name_field(given);
 
@@ -88,7 +81,7 @@ extern "C" std::int16_t CREATE_SCHEME(std::int16_t attribute) {
         case rt::key::accept: return close_picker(screen, d.COLOR_BYTE);
         case rt::key::cancel: return close_picker(screen, std::int16_t(given));
         case rt::key::click:
-            rt::blank_area(4, 11, 1, 1);
+            rt::blank_area(black_gap_row, black_gap_column, 1, 1);
             // That position is a side of the frame around the first two cells: put the
             // frame back whole.
             if (frame)

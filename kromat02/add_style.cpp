@@ -25,7 +25,7 @@ namespace {
 
 using kromat02::Request;
 
-enum Field { style_file_field = 1, description_field = 2, request_field = 3, ok_button = 4, cancel_button = 5 };
+using namespace kromat02::record_form;
 
 kromats::ProgramData& d() { return kromats::data(); }
 
@@ -132,7 +132,7 @@ extern "C" void ADD_STYLE() {
     request_line = rt::centre(kromat02::request_text(request), 30);
     if (request == Request::add) {
         // A new style starts from an empty form.
-        rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view());
+        rt::clear(rt::bytes_of(d().CLR), d().CLR$TYPE.view());
     }
 
     rt::open_screen(form);
@@ -196,7 +196,7 @@ extern "C" void ADD_STYLE() {
             rt::select_field(style_file_field);
             rt::select_field(0);
         } else if (field == cancel_button) {
-            kromats::catalog_driver(rt::fn::function16, d().COLORS, {0, {}, {}});
+            kromats::catalog_driver(rt::fn::forget_current, d().COLORS, {0, {}, {}});
             return exit();
         }
     }

@@ -1,15 +1,16 @@
-#include "element_list.h"
+#include "kromat03/element_list.h"
+#include "kromat03/element_list_screen.h"
 #include "kromats/program_data.h"
 #include "runtime/screens.h"
 
 namespace kromat03 {
 
 void paint_samples() {
-    // The bands start on the blank column just left of the sample fields.
-    constexpr int colour_band_offset = 18, column_offset = 12, band_width = 40;
+    using element_list::band_width, element_list::sample_column, element_list::sample_row;
     const kromats::ElementLine& element = kromats::data().SELECT_STYLE$MEMQUEUE.MEM;
-    const int row = rt::window_row() + colour_band_offset;
-    const int column = rt::window_column() + column_offset;
+    // Window row and column 1 stand at window_row() and window_column() on the display.
+    const int row = rt::window_row() + sample_row - 1;
+    const int column = rt::window_column() + (sample_column - 1) - 1;  // the blank column left of the field
     rt::set_colour(element.COLOR);
     rt::paint_area(row, column, 1, band_width);
     rt::set_colour(element.MONO);

@@ -3,7 +3,7 @@
 // lets the user pick new attributes with the colour picker and writes the file on Save.
 #include <cstdint>
 
-#include "element_list.h"
+#include "kromat03/element_list.h"
 #include "kromat03/element_list_screen.h"
 #include "kromats/file_drivers.h"
 #include "kromats/procedures.h"
@@ -16,21 +16,9 @@
 
 namespace {
 
-enum Field {
-    current_file = 1,
-    element_list = 2,
-    color_button = 3,
-    mono_button = 4,
-    cancel_button = 5,
-    save_button = 6
-};
+using namespace kromat03::element_list;
 
 kromats::ElementLine& element() { return kromats::data().SELECT_STYLE$MEMQUEUE.MEM; }
-
-std::span<std::uint8_t> element_record() {
-    auto& line = kromats::data().SELECT_STYLE$MEMQUEUE;
-    return {reinterpret_cast<std::uint8_t*>(&line), sizeof line};
-}
 
 // Lets the user pick a new value for one attribute of the highlighted element. On an
 // empty list there is no element to change, so the picker is not offered at all.
@@ -58,7 +46,7 @@ extern "C" void SELECT_STYLE() {
     rt::QueueControlBlock& queue = d.SELECT_STYLE$TCB$MEMQUEUE;
     rt::Text<40> description_copy = rt::Text<40>::blank_text();
 
-    rt::clear(element_record(), d.SELECT_STYLE$TYPE$MEMQUEUE.view());
+    rt::clear(rt::bytes_of(d.SELECT_STYLE$MEMQUEUE), d.SELECT_STYLE$TYPE$MEMQUEUE.view());
     rt::set_screen_state_word(1, 0);
     rt::set_screen_state_word(2, 0);
 
@@ -74,7 +62,7 @@ extern "C" void SELECT_STYLE() {
 
     rt::open_screen(screen);
     rt::display_fields(0, 0);
-    rt::select_field(element_list);
+    rt::select_field(list_field);
 
     element().DESCRIPTION.blank();
     rt::queue_get(queue, 1);
@@ -93,7 +81,7 @@ extern "C" void SELECT_STYLE() {
     for (;;) {
         rt::accept_event();
         switch (rt::event_field()) {
-        case element_list: show_highlighted(); break;
+        case list_field: show_highlighted(); break;
         case color_button: pick_attribute(&kromats::ElementLine::COLOR); break;
         case mono_button: pick_attribute(&kromats::ElementLine::MONO); break;
         case cancel_button: leave(screen); return;

@@ -1,4 +1,4 @@
-#include "element_list.h"
+#include "kromat03/element_list.h"
 #include "kromat03/style_line.h"
 #include "kromats/file_drivers.h"
 #include "kromats/program_data.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "element_list.h"
+#include "kromat03/element_list.h"
 #include "kromat03/style_line.h"
 #include "kromats/file_drivers.h"
 #include "kromats/program_data.h"

@@ -17,18 +17,11 @@
 
 namespace {
 
-enum Field {
-    list_field = 1,
-    insert_button = 2,
-    change_button = 3,
-    delete_button = 4,
-    select_button = 5,
-    cancel_button = 6
-};
+using namespace kromat05::catalog_list;
 
 kromats::ProgramData& d() { return kromats::data(); }
 
-void clear_record() { rt::clear({reinterpret_cast<std::uint8_t*>(&d().CLR), sizeof d().CLR}, d().CLR$TYPE.view()); }
+void clear_record() { rt::clear(rt::bytes_of(d().CLR), d().CLR$TYPE.view()); }
 
 rt::Address style_key() { return kromats::address_of(&d().CLR$STYLE_KEY); }
 
@@ -100,8 +93,7 @@ bool handle_event() {
 
 extern "C" void SELECT_MODIFY() {
     rt::QueueControlBlock& queue = d().SELECT_MODIFY$TCB$QUEUE;
-    rt::clear({reinterpret_cast<std::uint8_t*>(&d().SELECT_MODIFY$QUEUE), sizeof d().SELECT_MODIFY$QUEUE},
-              d().SELECT_MODIFY$TYPE$QUEUE.view());
+    rt::clear(rt::bytes_of(d().SELECT_MODIFY$QUEUE), d().SELECT_MODIFY$TYPE$QUEUE.view());
     rt::set_screen_state_word(2, 0);
 
     const rt::ScreenHandle screen = rt::load_screen(kromat05::catalog_list_screen);

@@ -11,8 +11,8 @@ namespace {
 void INIT_PROGRAM() {
     ProgramData& d = data();
     rt::begin_initialisation();
-    rt::clear(std::span(reinterpret_cast<std::uint8_t*>(&d.CLR), sizeof d.CLR), d.CLR$TYPE.view(), 0);
-    rt::clear(std::span(reinterpret_cast<std::uint8_t*>(&d.STY), sizeof d.STY), d.STY$TYPE.view(), 0);
+    rt::clear(rt::bytes_of(d.CLR), d.CLR$TYPE.view(), 0);
+    rt::clear(rt::bytes_of(d.STY), d.STY$TYPE.view(), 0);
     rt::end_initialisation();
 }
 
@@ -32,7 +32,7 @@ constexpr rt::CodeEntry code_table[initialiser_count] = {
 
 rt::ProgramImage program_image() {
     ProgramData& d = data();
-    return {std::span(reinterpret_cast<std::uint8_t*>(&d), sizeof d), std::span(code_table)};
+    return {rt::bytes_of(d), std::span(code_table)};
 }
 
 }  // namespace kromats

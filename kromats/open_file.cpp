@@ -25,7 +25,8 @@ void open_normal(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
 
 MessageLines& lines() { return data().MESSAGE_LINES; }
 
-[[noreturn]] void fatal_error(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
+// Shows the pending error and ends the program with 47.
+[[noreturn]] void halt_on_fatal_error(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
     const std::string code = rt::number_text(rt::error_code());
     const std::string text = rt::error_text();
     lines().MESSAGE_LINE1 = "Error accessing: " + file_name(driver, fcb);
@@ -82,7 +83,8 @@ void OPEN_FILE(rt::DriverEntry driver, rt::FileControlBlock& fcb) {
         open_normal(driver, fcb);
         if (rt::error_code() == 0) return;
         break;
-    case rt::err::fatal_file_error: fatal_error(driver, fcb);
+    case rt::err::fatal_file_error:
+        halt_on_fatal_error(driver, fcb);  // never returns: nothing runs on into the next case
     case rt::err::key_file_invalid: rebuild_keys(driver, fcb); break;
     default: break;
     }

@@ -34,7 +34,7 @@ void SHOW_MESSAGE() {
     rt::display_fields(0, 0);
     rt::accept_event();
 
-    rt::clear({reinterpret_cast<std::uint8_t*>(&lines), sizeof lines}, d.MESSAGE_LINES$TYPE.view());
+    rt::clear(rt::bytes_of(lines), d.MESSAGE_LINES$TYPE.view());
     rt::restore_context_text(saved_context.view());
     rt::close_screen(screen);
     rt::free_screen(screen);

@@ -1,10 +1,11 @@
-// Renders the pictures of the README from a real run: kromats on a pseudo-terminal in a
-// fresh copy of the example workspace, its screen read back through libvterm and painted
-// cell by cell into PNG files.
+// Renders the pictures of the README from a real run: kromats, and then kromats-style show
+// BLUE, on a pseudo-terminal in a fresh copy of the example workspace, the screen read
+// back through libvterm and painted cell by cell into PNG files.
 //
 //   kromats_screenshot <build dir> <output dir> [font file]
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,18 +13,25 @@
 
 #include "cell_painter.h"
 #include "png_image.h"
-#include "terminal_session.h"
+#include "support/terminal_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool render(const e2e::TerminalSession& t, const shot::CellPainter& painter, const fs::path& file) {
+// A terminal's cell: its character and colours as 256-colour indices (-1: the default).
+struct ShownCell {
+    std::uint32_t ch = ' ';
+    int foreground = -1, background = -1;
+};
+
+bool render(int rows, int columns, const std::function<ShownCell(int, int)>& cell, const shot::CellPainter& painter,
+            const fs::path& file) {
     using P = shot::CellPainter;
-    shot::Image image(t.columns() * P::cell_width, t.rows() * P::cell_height);
-    for (int row = 1; row <= t.rows(); ++row)
-        for (int column = 1; column <= t.columns(); ++column) {
-            e2e::Cell c = t.cell(row, column);
+    shot::Image image(columns * P::cell_width, rows * P::cell_height);
+    for (int row = 1; row <= rows; ++row)
+        for (int column = 1; column <= columns; ++column) {
+            const ShownCell c = cell(row, column);
             painter.paint(image, (column - 1) * P::cell_width, (row - 1) * P::cell_height, c.ch,
                           shot::xterm_colour(c.foreground, true), shot::xterm_colour(c.background, false));
         }
@@ -34,6 +42,42 @@ bool render(const e2e::TerminalSession& t, const shot::CellPainter& painter, con
     }
     std::printf("wrote %s\n", file.c_str());
     return true;
+}
+
+bool render(const e2e::TerminalSession& t, const shot::CellPainter& painter, const fs::path& file) {
+    return render(
+        t.rows(), t.columns(),
+        [&t](int row, int column) {
+            const e2e::Cell c = t.cell(row, column);
+            return ShownCell{c.ch, c.foreground, c.background};
+        },
+        painter, file);
+}
+
+// kromats-style show BLUE in the workspace, as typed at a shell prompt: the command line,
+// then what the tool paints (in the 256 colours kromats uses).
+bool shoot_show(const fs::path& build, const fs::path& out, const shot::CellPainter& painter,
+                const fs::path& workspace) {
+    pty_test::PtyTerminal t(25, 80);
+    const std::string tool = (build / "bin" / "kromats-style").string();
+    const std::string command = "printf '$ kromats-style show BLUE\\n'; exec '" + tool + "' show BLUE";
+    if (!t.start({"/bin/sh", "-c", command},
+                 {"TERM=xterm-256color", "COLORTERM=", "NO_COLOR=", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"},
+                 workspace.string()))
+        return false;
+    const int status = t.wait_exit();
+    if (status != 0 || t.screen_text().find("Status line warning") == std::string::npos) {
+        std::fprintf(stderr, "kromats_screenshot: kromats-style show BLUE ended with %d:\n%s", status,
+                     t.screen_text().c_str());
+        return false;
+    }
+    return render(
+        t.rows(), t.columns(),
+        [&t](int row, int column) {
+            const pty_test::ScreenCell c = t.cell(row, column);
+            return ShownCell{c.ch == 0 ? U' ' : c.ch, c.fg, c.bg};
+        },
+        painter, out / "style-show.png");
 }
 
 bool waited(e2e::TerminalSession& t, const char* text) {
@@ -75,7 +119,8 @@ int shoot(const fs::path& build, const fs::path& out, const std::string& font, c
     if (!waited(t, "Template for new styles")) return 1;
     t.alt('a');  // the catalog list's Cancel ends the program
     e2e::Ending end = t.wait_for_end();
-    return end.ended && !end.signalled && end.status == 0 ? 0 : 1;
+    if (!end.ended || end.signalled || end.status != 0) return 1;
+    return shoot_show(build, out, *painter, workspace) ? 0 : 1;
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog_format.h"
-#include "crc32c.h"
 #include "fuzz_workspace.h"
+#include "runtime/catalog_format.h"
+#include "runtime/crc32c.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 

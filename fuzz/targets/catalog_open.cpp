@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "catalog_format.h"
 #include "fuzz_workspace.h"
+#include "runtime/catalog_format.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 

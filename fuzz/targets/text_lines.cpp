@@ -10,7 +10,7 @@
 #include "fuzz_workspace.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
-#include "text_file.h"
+#include "runtime/text_lines.h"
 
 namespace {
 rt::DriverResult call(std::uint8_t function, std::uint32_t number = 0) {

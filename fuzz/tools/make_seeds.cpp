@@ -15,12 +15,7 @@
 #include <vector>
 
 #include "fuzz_workspace.h"
-#include "kromat01/colour_grid_screen.h"
-#include "kromat02/default_warning_screen.h"
-#include "kromat02/record_form_screen.h"
-#include "kromat03/element_list_screen.h"
-#include "kromat05/catalog_list_screen.h"
-#include "kromats/message_box_screen.h"
+#include "kromats/screen_records.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 
@@ -37,10 +32,6 @@ void write_seed(const fs::path& dir, const std::string& name, const Bytes& bytes
 }
 
 Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
-template <class R>
-Bytes bytes_of_record(const R& r) {
-    return Bytes(r.begin(), r.end());
-}
 
 Bytes read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -124,13 +115,8 @@ int main(int argc, char** argv) {
 
     // The six records seed both the reader and the engine.
     for (const char* target : {"screen_record", "screen_load"}) {
-        const fs::path screens = corpus / target;
-        write_seed(screens, "colour-grid", bytes_of_record(kromat01::colour_grid_screen));
-        write_seed(screens, "default-warning", bytes_of_record(kromat02::default_warning_screen));
-        write_seed(screens, "record-form", bytes_of_record(kromat02::record_form_screen));
-        write_seed(screens, "element-list", bytes_of_record(kromat03::element_list_screen));
-        write_seed(screens, "catalog-list", bytes_of_record(kromat05::catalog_list_screen));
-        write_seed(screens, "message-box", bytes_of_record(kromats::message_box_screen));
+        for (const kromats::ScreenRecord& r : kromats::screen_records)
+            write_seed(corpus / target, std::string(r.name), Bytes(r.bytes.begin(), r.bytes.end()));
     }
 
     const fs::path lines = corpus / "style_line";

@@ -1,8 +1,10 @@
 // Resolution of emulated 32-bit addresses against the attached program image.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "runtime/address.h"
+#include "runtime/command_line.h"
 
 namespace rt {
 namespace {
@@ -11,7 +13,9 @@ ProgramImage g_image;
 bool g_attached = false;
 
 [[noreturn]] void fault(const char* what, std::uint32_t value) {
-    std::fprintf(stderr, "kromats runtime: %s (address 0x%08X)\n", what, unsigned(value));
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%08X", unsigned(value));
+    write_error_line(std::string("runtime fault: ") + what + " (address " + address + ")");
     std::abort();
 }
 

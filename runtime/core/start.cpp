@@ -46,11 +46,7 @@ void run_initialisers() {
 // After a halt, with the terminal restored: the message that led to it, for the shell.
 void repeat_kept_message() {
     const std::string message = kept_message();
-    if (message.empty()) return;
-    const std::string name(program_name());
-    const std::string line = (name.empty() ? "" : name + ": ") + message + "\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    if (!message.empty()) write_error_line(message);
 }
 
 }  // namespace

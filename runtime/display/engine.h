@@ -79,6 +79,7 @@ struct Engine {
     int key_code = 0;
     int event_field = 0;
     EventKind event_kind = EventKind::none;
+    bool event_done = false;  // the current accept_event has its event
     std::vector<std::pair<int, int>> alerts;
     std::deque<int> pressed;      // press_key, for the next wait
     std::deque<Input> lookahead;  // input read ahead by next_event_code

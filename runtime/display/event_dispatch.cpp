@@ -24,8 +24,10 @@
 // Alerted keys end the wait before a field can use them, except that Enter or
 // Space on a focused button still presses that button (Enter on a Cancel button
 // must cancel, whatever keys are alerted).
-// Ctrl-C is taken as Esc: pressed again and again it leaves the program through the
-// procedures' own Cancel paths, with every file closed properly.
+// Ctrl-C is taken as Esc: it backs out of the window in front as Esc does there (the
+// record form, the colour picker and the message boxes cancel), one window at a time.
+// The element list and the catalog list ignore it, so pressed again and again it stops
+// at one of them and never ends the program (their Cancel buttons do).
 // Clicks on no field, or on a field that cannot take the focus, are ignored. A
 // second click on the same cell within double_click_ms is a double click (4002),
 // but only for the window that took the first one: if that window has gone, the
@@ -35,6 +37,7 @@
 #include <cstdio>
 
 #include "engine.h"
+#include "runtime/command_line.h"
 #include "runtime/keys.h"
 #include "runtime/program.h"
 
@@ -42,14 +45,12 @@ namespace rt::display {
 
 namespace {
 
-bool done = false;
-
 void finish(int field, int code, EventKind kind) {
     Engine& e = engine();
     e.event_field = field;
     e.key_code = code;
     e.event_kind = kind;
-    done = true;
+    e.event_done = true;
 }
 
 bool alerted(int code) {
@@ -299,7 +300,7 @@ std::optional<Input> read_input(int timeout_ms) {
 }
 
 void no_input_possible() {
-    std::fputs("kromats: waiting for input without a display\n", stderr);
+    write_error_line("waiting for input without a display");
     halt(1);
 }
 
@@ -312,7 +313,7 @@ void accept_event() {
     Engine& e = engine();
     e.event_field = 0;
     e.event_kind = EventKind::none;
-    done = false;
+    e.event_done = false;
     Screen* s = top_screen();
     if (s != nullptr && s->focus != 0 && !takes_focus(*s, s->focus)) set_focus(*s, next_focusable(*s, s->focus, +1));
     if (e.pending) {
@@ -323,7 +324,7 @@ void accept_event() {
             return;
         }
     }
-    while (!done) {
+    while (!e.event_done) {
         if (!e.pressed.empty()) {
             const int code = e.pressed.front();
             e.pressed.pop_front();

@@ -18,6 +18,8 @@ Outcome run_with(Script script, bool inside_start, const std::function<int()>& b
     try {
         out.exit_status = body();
     } catch (const display::ScriptEnded&) {
+        // The backend ended the run (the script ran out, or named a key it does not know)
+        // and noted why: that is read from it below, like any other ending.
     } catch (const std::exception& e) { out.failure = std::string("exception: ") + e.what() + "\n"; }
     out.script_ran_out = hb->ran_out();
     out.failure += hb->failure();

@@ -12,7 +12,7 @@
 #include <map>
 #include <random>
 
-#include "crc32c.h"
+#include "runtime/crc32c.h"
 #include "cut_tail.h"
 #include "mapped_file.h"
 #include "runtime/errors.h"
@@ -430,7 +430,9 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     data_end_ += off_t(bytes.size());
     last_checksum_ = entry_checksum(bytes);
     data_checksum_ = crc32c(bytes, data_checksum_);
-    if (++unsaved_entries_ >= checkpoint_interval) checkpoint();
+    // The change is on disk whatever becomes of the checkpoint: a key file that lags is
+    // only replayed further on the next open, and the next change tries again.
+    if (++unsaved_entries_ >= checkpoint_interval) (void)checkpoint();
     return err::none;
 }
 

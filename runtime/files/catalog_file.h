@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog_format.h"
-#include "key_array.h"
 #include "os_file.h"
+#include "runtime/catalog_format.h"
+#include "runtime/key_array.h"
 #include "share_lock.h"
 
 namespace rt::files::catalog {
@@ -25,17 +25,17 @@ public:
     // keeps the new data file held in the normal open mode until open() takes it over, so
     // that of two processes creating it at once one gets it and the other finds it in
     // use. A failed create leaves every file as it was.
-    std::uint16_t create(const std::string& name, const Layout& layout);
+    [[nodiscard]] std::uint16_t create(const std::string& name, const Layout& layout);
     bool just_created() const { return just_created_; }
 
     // 0; err::key_file_invalid leaves the file open for rebuild() and close() only;
     // err::last_change_moved leaves it open without its damaged last change, whose bytes
     // went to the file noted_file() names; any other code leaves it closed. After a
     // create() the held file is opened (in `mode`) instead of the one under the name.
-    std::uint16_t open(const std::string& name, const Layout& layout, const ShareMode& mode);
-    std::uint16_t rebuild();  // 0 or err::last_change_moved as above, or the error
-    std::uint16_t close();
-    std::uint16_t checkpoint();  // writes the key file when it lags behind the data
+    [[nodiscard]] std::uint16_t open(const std::string& name, const Layout& layout, const ShareMode& mode);
+    [[nodiscard]] std::uint16_t rebuild();  // 0 or err::last_change_moved as above, or the error
+    [[nodiscard]] std::uint16_t close();
+    [[nodiscard]] std::uint16_t checkpoint();  // writes the key file when it lags behind the data
 
     // What the last error concerned where that is not the catalog itself (its key file, the
     // file a cut went to), and its text where the code's own says too little; empty otherwise.
@@ -47,19 +47,19 @@ public:
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
     const ShareMode& mode() const { return mode_; }
 
-    std::uint16_t refresh();  // takes in what another process appended meanwhile
+    [[nodiscard]] std::uint16_t refresh();  // takes in what another process appended meanwhile
     std::uint32_t count() const { return std::uint32_t(keys_.size()); }
     bool contains(std::span<const std::uint8_t> record) const;
     std::optional<std::size_t> current_position() const;  // from 0 along the key
 
-    std::uint16_t add(std::span<const std::uint8_t> record);
-    std::uint16_t update(std::span<const std::uint8_t> record);
-    std::uint16_t remove();
+    [[nodiscard]] std::uint16_t add(std::span<const std::uint8_t> record);
+    [[nodiscard]] std::uint16_t update(std::span<const std::uint8_t> record);
+    [[nodiscard]] std::uint16_t remove();
     void forget_current() { current_.reset(); }
 
     enum class Seek { first, last, next, previous, at_or_after };
     // Reads the record found into `record` and makes it current; err::no_record leaves both alone.
-    std::uint16_t read(Seek how, std::span<std::uint8_t> record);
+    [[nodiscard]] std::uint16_t read(Seek how, std::span<std::uint8_t> record);
 
 private:
     struct ScanResult {
@@ -70,13 +70,14 @@ private:
     };
     // Takes in the entries from `from` on; `data_checksum` is that of the entries before.
     ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict, std::uint32_t data_checksum);
-    std::uint16_t load(const Layout& layout);
-    std::uint16_t load_key_file(off_t size, off_t& covered_end);
-    std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered);
-    std::uint16_t cut_off(off_t from, off_t size);
-    std::uint16_t append(const Entry& entry, std::uint64_t& offset);
+    [[nodiscard]] std::uint16_t load(const Layout& layout);
+    [[nodiscard]] std::uint16_t load_key_file(off_t size, off_t& covered_end);
+    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered);
+    [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
+    [[nodiscard]] std::uint16_t append(const Entry& entry, std::uint64_t& offset);
     void mark_damaged();
-    std::uint16_t read_record(std::uint64_t offset, std::span<std::uint8_t> record);
+    [[nodiscard]] std::uint16_t read_record(std::uint64_t offset, std::span<std::uint8_t> record);
+    // Notes what `code` concerned (none: clears the note) and returns `code`.
     std::uint16_t noted(std::uint16_t code, std::string file, std::string_view text = {});
 
     Fd fd_;

@@ -1,10 +1,10 @@
-#include "catalog_format.h"
+#include "runtime/catalog_format.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "checksum.h"
-#include "crc32c.h"
+#include "runtime/crc32c.h"
 
 namespace rt::files::catalog {
 

@@ -1,4 +1,4 @@
-#include "crc32c.h"
+#include "runtime/crc32c.h"
 
 #include <array>
 #include <bit>

@@ -10,6 +10,7 @@ namespace rt::files::catalog {
 // Writes `bytes` to a new file "<name>.cut-YYYYMMDD-HHMMSS" ("-2", "-3", ... appended while
 // that name is taken), synced with its directory entry; `written` then names it. Returns 0
 // or the error code (nothing is left behind then).
-std::uint16_t keep_cut_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& written);
+[[nodiscard]] std::uint16_t keep_cut_bytes(const std::string& name, std::span<const std::uint8_t> bytes,
+                                           std::string& written);
 
 }  // namespace rt::files::catalog

@@ -23,4 +23,9 @@ std::uint16_t report(std::uint16_t code, std::string_view file, std::string_view
     return code;
 }
 
+DriverResult reported(std::uint16_t code, std::string_view file, std::string_view text) {
+    report(code, file, text);
+    return {};
+}
+
 }  // namespace rt::files

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/drivers.h"
+
 namespace rt::files {
 
 std::string_view driver_error_text(std::uint16_t code);
@@ -11,5 +13,8 @@ std::string_view driver_error_text(std::uint16_t code);
 // Sets the runtime's error state for `code` (0 clears it), with the code's own text unless
 // `text` says more; returns code.
 std::uint16_t report(std::uint16_t code, std::string_view file = {}, std::string_view text = {});
+
+// report() for a driver function that answers nothing else: the empty result.
+DriverResult reported(std::uint16_t code, std::string_view file = {}, std::string_view text = {});
 
 }  // namespace rt::files

@@ -19,7 +19,7 @@ bool allowed_name(std::string_view name);
 // (the open then refuses what is not a regular file), else the first case-insensitive
 // match in name order that is a regular file; empty when there is none. Returns 0, or the
 // error code that kept the directory from being searched (then `found` is empty).
-std::uint16_t find_existing(const std::string& name, std::string& found);
+[[nodiscard]] std::uint16_t find_existing(const std::string& name, std::string& found);
 // The same, empty also when the directory could not be searched.
 std::string find_existing(const std::string& name);
 

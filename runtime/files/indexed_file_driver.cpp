@@ -92,13 +92,15 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
             if (!keeps_open(code)) table().erase(fcb);
             return {};
         }
-        if (same && open_file->keys_valid()) return files::report(err::already_open, name), DriverResult{};
-        // Open on another file (or only half open after a key failure): start again on the name it holds now.
-        open_file->close();
+        if (same && open_file->keys_valid()) return files::reported(err::already_open, name);
+        // Open on another file (or only half open after a key failure): start again on the name
+        // it holds now. Its data file holds every change, so a key file its close could not
+        // write is only replayed further when that file is opened again.
+        (void)open_file->close();
         table().erase(fcb);
     }
-    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
-    if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
+    if (existing.empty()) return files::reported(err::file_not_found, name);
+    if (!layout) return files::reported(err::fatal_file_error, name);
     auto file = std::make_unique<CatalogFile>();
     std::uint16_t code = file->open(existing, *layout, mode);
     fail(code, fcb, *file);
@@ -111,18 +113,19 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
 
 DriverResult create(FileControlBlock& fcb) {
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::reported(err::invalid_name, name);
     auto layout = layout_of(fcb);
-    if (!layout) return files::report(err::fatal_file_error, name), DriverResult{};
+    if (!layout) return files::reported(err::fatal_file_error, name);
     std::string existing;
-    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
-    if (!existing.empty()) return files::report(err::file_exists, name), DriverResult{};
+    if (auto code = files::find_existing(name, existing)) return files::reported(code, name);
+    if (!existing.empty()) return files::reported(err::file_exists, name);
     auto file = std::make_unique<CatalogFile>();
     std::uint16_t code = file->create(name, *layout);
     fail(code, fcb, *file);
     if (code == err::none) {
         // Held until the block's open takes it over (or its close lets it go).
-        if (CatalogFile* previous = table().find(fcb)) previous->close();
+        // (Its close writes a lagging key file at best: the data file holds every change.)
+        if (CatalogFile* previous = table().find(fcb)) (void)previous->close();
         table().erase(fcb);
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
@@ -156,7 +159,10 @@ DriverResult read_along_key(FileControlBlock& fcb, CatalogFile::Seek how) {
 
 namespace files {
 void commit_catalogs() {
-    table().for_each([](CatalogFile& file) { file.checkpoint(); });
+    // Best effort: every change is in the data file already, and a key file left behind
+    // is replayed (or rebuilt) on the next open; at the end of the program no one is left
+    // to tell.
+    table().for_each([](CatalogFile& file) { (void)file.checkpoint(); });
 }
 }  // namespace files
 
@@ -167,7 +173,7 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::file_name: return {0, files::fcb_file_name(fcb)};
     case fn::close: {
         CatalogFile* file = table().find(fcb);
-        if (!file) return fail(err::not_open, fcb), DriverResult{};
+        if (!file) return files::reported(err::not_open, files::fcb_file_name(fcb));
         // A file only created lets go of what create held; the block was never open.
         const bool was_open = !file->just_created();
         std::uint16_t code = file->close();
@@ -177,10 +183,11 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     }
     case fn::rebuild_keys: {
         CatalogFile* file = table().find(fcb);
-        if (!file || file->just_created()) return fail(err::not_open, fcb), DriverResult{};
+        if (!file || file->just_created()) return files::reported(err::not_open, files::fcb_file_name(fcb));
         // The rebuild rewrites only the key file from the data; it still needs the file
         // to itself as far as writers go, which every mode with write access and deny-write gives.
-        if (!file->mode().write || !file->mode().deny_write) return fail(err::file_in_use, fcb), DriverResult{};
+        if (!file->mode().write || !file->mode().deny_write)
+            return files::reported(err::file_in_use, files::fcb_file_name(fcb));
         fail(file->rebuild(), fcb, *file);
         return {};
     }
@@ -212,7 +219,7 @@ DriverResult ZORRTM21(std::uint8_t function, FileControlBlock& fcb, const Driver
     case fn::delete_record:
         if (CatalogFile* file = usable(fcb)) fail(file->remove(), fcb, *file);
         return {};
-    case fn::function16:
+    case fn::forget_current:
         // Ends an abandoned edit: the record being edited is no longer the current one.
         if (CatalogFile* file = usable(fcb)) {
             file->forget_current();

@@ -1,4 +1,4 @@
-#include "key_array.h"
+#include "runtime/key_array.h"
 
 #include <algorithm>
 

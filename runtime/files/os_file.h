@@ -34,35 +34,35 @@ private:
 };
 
 // The runtime error code for an errno value.
-std::uint16_t code_for_errno(int error);
+[[nodiscard]] std::uint16_t code_for_errno(int error);
 
 // Opens an existing file by name (flags: O_RDONLY or O_RDWR, with O_CLOEXEC added) without
 // blocking, whatever the name holds: a FIFO, a device, a directory or a socket, or a
 // symbolic link that leads nowhere, is refused with err::not_regular_file.
-std::uint16_t open_regular(const std::string& name, int flags, Fd& fd);
+[[nodiscard]] std::uint16_t open_regular(const std::string& name, int flags, Fd& fd);
 
 // Each returns 0 or the runtime error code of the failure (errno is consumed here).
-std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got);
-std::uint16_t write_at(int fd, std::span<const std::uint8_t> data, off_t offset);
-std::uint16_t sync_data(int fd);
-std::uint16_t sync_directory();  // the current directory, after a create, rename or unlink
-std::uint16_t file_size(int fd, off_t& size);
+[[nodiscard]] std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got);
+[[nodiscard]] std::uint16_t write_at(int fd, std::span<const std::uint8_t> data, off_t offset);
+[[nodiscard]] std::uint16_t sync_data(int fd);
+[[nodiscard]] std::uint16_t sync_directory();  // the current directory, after a create, rename or unlink
+[[nodiscard]] std::uint16_t file_size(int fd, off_t& size);
 // The whole file, refused with err::file_too_large (and nothing read) beyond max_size bytes.
-std::uint16_t read_whole(int fd, std::string& out, off_t max_size);
+[[nodiscard]] std::uint16_t read_whole(int fd, std::string& out, off_t max_size);
 
 // Makes a fresh, empty hidden temporary file beside `final_name`, with the mode a plain
 // create would give it; `temp_name` names it and `fd` holds it open for reading and writing.
-std::uint16_t create_temporary(const std::string& final_name, std::string& temp_name, Fd& fd);
+[[nodiscard]] std::uint16_t create_temporary(const std::string& final_name, std::string& temp_name, Fd& fd);
 // Writes `content` to a fresh hidden temporary file beside `final_name`, synced.
 // On success `temp_name` names it and `fd` holds it open for reading and writing.
-std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,
-                              std::string& temp_name, Fd& fd);
+[[nodiscard]] std::uint16_t write_temporary(const std::string& final_name, std::span<const std::uint8_t> content,
+                                            std::string& temp_name, Fd& fd);
 // Gives the synced temporary file its final name, replacing any file there, and syncs the directory.
-std::uint16_t commit_replace(const std::string& temp_name, const std::string& final_name);
+[[nodiscard]] std::uint16_t commit_replace(const std::string& temp_name, const std::string& final_name);
 // Gives the synced temporary file its final name only if that name is free (0x50 otherwise).
-std::uint16_t commit_new(const std::string& temp_name, const std::string& final_name);
+[[nodiscard]] std::uint16_t commit_new(const std::string& temp_name, const std::string& final_name);
 // Renames a file only if the new name is free (err::file_exists otherwise), in one step,
 // and syncs the directory; a rename that cannot be made durable is undone.
-std::uint16_t rename_new(const std::string& from, const std::string& to);
+[[nodiscard]] std::uint16_t rename_new(const std::string& from, const std::string& to);
 
 }  // namespace rt::files

@@ -27,7 +27,7 @@ struct ShareMode {
 std::optional<ShareMode> decode_open_mode(std::uint32_t mode);
 
 // Takes the mode's lock bytes on fd: 0, err::file_in_use, or another error code.
-std::uint16_t acquire_share(int fd, const ShareMode& mode);
+[[nodiscard]] std::uint16_t acquire_share(int fd, const ShareMode& mode);
 void release_share(int fd);
 
 // True when some other open file description holds any lock byte (the file is in use).

@@ -17,7 +17,7 @@ namespace rt::files {
 // replaced under the name between the open and the locks is opened again, a few times before err::file_in_use. On
 // success fd holds the open and dev, ino name the file its locks sit on; on failure fd holds nothing. Returns 0 or the
 // error code.
-std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino);
+[[nodiscard]] std::uint16_t open_shared(const std::string& name, const ShareMode& mode, Fd& fd, dev_t& dev, ino_t& ino);
 
 // What an open asks for: the block's file name, the decoded mode and the file on disk that
 // the name reaches (empty when none does).

@@ -181,7 +181,10 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
     bytes += '\n';
     std::uint16_t code = write_at(fd_.get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, end);
     if (!code) code = sync_data(fd_.get());
-    if (code && ::ftruncate(fd_.get(), end) == 0) sync_data(fd_.get());
+    // The line's failure is what the caller learns. Taking its bytes off again is best
+    // effort: a part of it that stays on disk is at worst a line the caller was told did
+    // not get written.
+    if (code && ::ftruncate(fd_.get(), end) == 0) (void)sync_data(fd_.get());
     return code;
 }
 

@@ -21,6 +21,7 @@
 
 #include "os_file.h"
 #include "read_buffer.h"
+#include "runtime/text_lines.h"
 #include "share_lock.h"
 
 namespace rt::files::text {
@@ -28,58 +29,28 @@ namespace rt::files::text {
 // No style file comes near this; a larger file is refused rather than read into memory.
 inline constexpr off_t max_file_size = off_t(256) << 20;
 
-// The file's content as lines: LF or CRLF ends a line, each cut at `width` bytes. A
-// leading UTF-8 byte-order mark is skipped; rewrites never write one.
-std::vector<std::string> split_lines(std::string_view content, std::size_t width);
-
-// The same one line at a time, without copying the content: how an open file is read.
-class LineReader {
-public:
-    LineReader() = default;
-    explicit LineReader(std::string_view content);
-    bool at_end() const { return rest_.empty(); }
-    // The next line, whole (the caller cuts it); empty at the end. A last line without its
-    // line end keeps even a carriage return.
-    std::string_view next() {
-        const std::size_t end = rest_.find('\n');
-        std::string_view line = rest_.substr(0, end);
-        if (end == std::string_view::npos) {
-            rest_ = {};
-            return line;
-        }
-        rest_.remove_prefix(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return line;
-    }
-    // What is left of the content from `p` on (a point in it): that much may be read there.
-    std::size_t left_from(const char* p) const { return std::size_t(end_ - p); }
-
-private:
-    std::string_view rest_;
-    const char* end_ = nullptr;
-};
-
 class TextFile {
 public:
-    std::uint16_t open(const std::string& name, const ShareMode& mode);  // err::file_too_large beyond max_file_size
-    std::uint16_t close();                                               // commits a pending rewrite first
-    std::uint16_t commit();                                              // the pending rewrite, if any
+    [[nodiscard]] std::uint16_t open(const std::string& name,
+                                     const ShareMode& mode);  // err::file_too_large beyond max_file_size
+    [[nodiscard]] std::uint16_t close();                      // commits a pending rewrite first
+    [[nodiscard]] std::uint16_t commit();                     // the pending rewrite, if any
 
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
     const std::string& name() const { return name_; }
 
-    std::uint16_t start_reading(std::size_t width);
+    [[nodiscard]] std::uint16_t start_reading(std::size_t width);
     // End of file for reading; reading starts at the first line if it has not started.
-    std::uint16_t at_end(std::size_t width, bool& end);
-    std::uint16_t read_next(std::span<std::uint8_t> record);
-    std::uint16_t append(std::span<const std::uint8_t> record);
-    std::uint16_t empty();
+    [[nodiscard]] std::uint16_t at_end(std::size_t width, bool& end);
+    [[nodiscard]] std::uint16_t read_next(std::span<std::uint8_t> record);
+    [[nodiscard]] std::uint16_t append(std::span<const std::uint8_t> record);
+    [[nodiscard]] std::uint16_t empty();
 
 private:
-    std::uint16_t follow_replacement();
+    [[nodiscard]] std::uint16_t follow_replacement();
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
-    std::uint16_t append_to_file(std::string_view line);
-    std::uint16_t write_rewrite();  // the gathered lines to the temporary
+    [[nodiscard]] std::uint16_t append_to_file(std::string_view line);
+    [[nodiscard]] std::uint16_t write_rewrite();  // the gathered lines to the temporary
 
     Fd fd_;
     std::string name_;

@@ -32,20 +32,21 @@ files::HandleTable<TextFile>& table() { return open_files; }
 bool stat_of(const std::string& name, struct stat& st) { return !name.empty() && ::stat(name.c_str(), &st) == 0; }
 
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
-    files::commit_text_files();  // a rewrite still pending is committed on the next open
+    if (files::commit_text_files()) return {};
     auto request = files::open_request(fcb, mode_bits);
     if (!request) return {};
     const auto& [name, mode, existing] = *request;
     if (TextFile* open_file = table().find(fcb)) {
         struct stat st {};
         if (stat_of(existing, st) && open_file->is_file(st.st_dev, st.st_ino)) {
-            return files::report(err::already_open, name), DriverResult{};
+            return files::reported(err::already_open, name);
         }
-        // The name now holds another file: the old one is closed so reads and writes reach the new one.
-        open_file->close();
+        // The name now holds another file: the old one is closed so reads and writes reach the
+        // new one. Its rewrite, if it had one, was committed above: the close cannot fail.
+        (void)open_file->close();
         table().erase(fcb);
     }
-    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
+    if (existing.empty()) return files::reported(err::file_not_found, name);
     auto file = std::make_unique<TextFile>();
     std::uint16_t code = file->open(existing, mode);
     if (code == err::none) {
@@ -53,110 +54,102 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
     }
-    files::report(code, name);
-    return {};
+    return files::reported(code, name);
 }
 
 DriverResult create(FileControlBlock& fcb) {
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::reported(err::invalid_name, name);
     std::string existing;
-    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
-    if (!existing.empty()) return files::report(err::file_exists, name), DriverResult{};
+    if (auto code = files::find_existing(name, existing)) return files::reported(code, name);
+    if (!existing.empty()) return files::reported(err::file_exists, name);
     files::Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.valid()) return files::report(files::code_for_errno(errno), name), DriverResult{};
-    files::report(files::sync_directory(), name);
-    return {};
+    if (!fd.valid()) return files::reported(files::code_for_errno(errno), name);
+    return files::reported(files::sync_directory(), name);
 }
 
 DriverResult remove_file(FileControlBlock& fcb) {
-    files::commit_text_files();
+    if (files::commit_text_files()) return {};
     std::string name = files::fcb_file_name(fcb);
-    if (!files::allowed_name(name)) return files::report(err::invalid_name, name), DriverResult{};
+    if (!files::allowed_name(name)) return files::reported(err::invalid_name, name);
     if (TextFile* open_file = table().find(fcb)) {
-        open_file->close();
+        (void)open_file->close();  // nothing left to commit: see above
         table().erase(fcb);
     }
     std::string existing;
-    if (auto code = files::find_existing(name, existing)) return files::report(code, name), DriverResult{};
-    if (existing.empty()) return files::report(err::file_not_found, name), DriverResult{};
+    if (auto code = files::find_existing(name, existing)) return files::reported(code, name);
+    if (existing.empty()) return files::reported(err::file_not_found, name);
     {
         // A file another open holds is not pulled away from under it; what is not a
         // regular file is not a style file and is left alone.
         files::Fd probe;
-        if (auto code = files::open_regular(existing, O_RDONLY, probe))
-            return files::report(code, name), DriverResult{};
-        if (files::held_by_others(probe.get())) return files::report(err::file_in_use, name), DriverResult{};
+        if (auto code = files::open_regular(existing, O_RDONLY, probe)) return files::reported(code, name);
+        if (files::held_by_others(probe.get())) return files::reported(err::file_in_use, name);
     }
-    if (::unlink(existing.c_str()) != 0) return files::report(files::code_for_errno(errno), name), DriverResult{};
-    files::report(files::sync_directory(), name);
-    return {};
+    if (::unlink(existing.c_str()) != 0) return files::reported(files::code_for_errno(errno), name);
+    return files::reported(files::sync_directory(), name);
 }
 
 DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
-    files::commit_text_files();
+    if (files::commit_text_files()) return {};
     std::string source = files::fcb_file_name(fcb);
     std::string target =
         files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
-    if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
-    if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
+    if (!files::allowed_name(source)) return files::reported(err::invalid_name, source);
+    if (!files::allowed_name(target)) return files::reported(err::invalid_name, target);
     std::string existing_source, existing_target;
-    if (auto code = files::find_existing(source, existing_source)) return files::report(code, source), DriverResult{};
-    if (existing_source.empty()) return files::report(err::file_not_found, source), DriverResult{};
-    if (auto code = files::find_existing(target, existing_target)) return files::report(code, target), DriverResult{};
+    if (auto code = files::find_existing(source, existing_source)) return files::reported(code, source);
+    if (existing_source.empty()) return files::reported(err::file_not_found, source);
+    if (auto code = files::find_existing(target, existing_target)) return files::reported(code, target);
     // An existing target is kept as it is: it may be another style's file, or the copy
     // made a moment ago under the same name; copying onto the source itself is the same.
-    if (!existing_target.empty()) return files::report(err::none, target), DriverResult{};
+    if (!existing_target.empty()) return files::reported(err::none, target);
 
     files::Fd in;
-    if (auto code = files::open_regular(existing_source, O_RDONLY, in))
-        return files::report(code, source), DriverResult{};
+    if (auto code = files::open_regular(existing_source, O_RDONLY, in)) return files::reported(code, source);
     if (auto code = files::acquire_share(in.get(), files::ShareMode{true, false, false, false})) {
-        return files::report(code, source), DriverResult{};
+        return files::reported(code, source);
     }
     std::string content;
     if (auto code = files::read_whole(in.get(), content, files::text::max_file_size))
-        return files::report(code, source), DriverResult{};
+        return files::reported(code, source);
     files::release_share(in.get());
     std::string temp;
     files::Fd out;
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    if (auto code = files::write_temporary(target, bytes, temp, out))
-        return files::report(code, target), DriverResult{};
+    if (auto code = files::write_temporary(target, bytes, temp, out)) return files::reported(code, target);
     std::uint16_t code = files::commit_new(temp, target);
-    files::report(code == err::file_exists ? err::none : code, target);
-    return {};
+    return files::reported(code == err::file_exists ? err::none : code, target);
 }
 
 DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {
-    files::commit_text_files();
+    if (files::commit_text_files()) return {};
     std::string source = files::fcb_file_name(fcb);
     std::string target =
         files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
-    if (!files::allowed_name(source)) return files::report(err::invalid_name, source), DriverResult{};
-    if (!files::allowed_name(target)) return files::report(err::invalid_name, target), DriverResult{};
+    if (!files::allowed_name(source)) return files::reported(err::invalid_name, source);
+    if (!files::allowed_name(target)) return files::reported(err::invalid_name, target);
     if (TextFile* open_file = table().find(fcb)) {
-        open_file->close();
+        (void)open_file->close();  // nothing left to commit: see above
         table().erase(fcb);
     }
     // Names are matched without regard to case: such a new name already reaches the file.
-    if (files::same_name_ignoring_case(source, target)) return files::report(err::none, target), DriverResult{};
+    if (files::same_name_ignoring_case(source, target)) return files::reported(err::none, target);
     std::string existing, existing_target;
-    if (auto code = files::find_existing(target, existing_target)) return files::report(code, target), DriverResult{};
-    if (!existing_target.empty()) return files::report(err::file_exists, target), DriverResult{};
-    if (auto code = files::find_existing(source, existing)) return files::report(code, source), DriverResult{};
-    if (existing.empty()) return files::report(err::file_not_found, source), DriverResult{};
+    if (auto code = files::find_existing(target, existing_target)) return files::reported(code, target);
+    if (!existing_target.empty()) return files::reported(err::file_exists, target);
+    if (auto code = files::find_existing(source, existing)) return files::reported(code, source);
+    if (existing.empty()) return files::reported(err::file_not_found, source);
     // Held exclusively while it moves: a file in use stays where it is, and no open can
     // start on the old name between the check and the rename. What is no regular file is
     // no style file and stays where it is.
     files::Fd probe;
-    if (auto code = files::open_regular(existing, O_RDONLY, probe)) return files::report(code, source), DriverResult{};
+    if (auto code = files::open_regular(existing, O_RDONLY, probe)) return files::reported(code, source);
     if (auto code = files::acquire_share(probe.get(), files::ShareMode{true, false, true, true}))
-        return files::report(code, source), DriverResult{};
+        return files::reported(code, source);
     std::uint16_t code = files::rename_new(existing, target);
     files::release_share(probe.get());
-    files::report(code, code == err::file_exists ? target : source);
-    return {};
+    return files::reported(code, code == err::file_exists ? target : source);
 }
 
 TextFile* open_file_of(FileControlBlock& fcb) {
@@ -167,10 +160,17 @@ TextFile* open_file_of(FileControlBlock& fcb) {
 }  // namespace
 
 namespace files {
-void commit_text_files() {
-    table().for_each([](TextFile& file) {
-        if (auto code = file.commit()) report(code, file.name());
+std::uint16_t commit_text_files() {
+    std::uint16_t failure = err::none;
+    std::string failed;
+    table().for_each([&](TextFile& file) {
+        if (auto code = file.commit(); code && !failure) {
+            failure = code;
+            failed = file.name();
+        }
     });
+    if (failure) report(failure, failed);
+    return failure;
 }
 }  // namespace files
 
@@ -178,7 +178,7 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     switch (function) {
     case fn::open: return open(fcb, extra.number);
     case fn::create: return create(fcb);
-    case fn::rebuild_keys: files::report(err::none, {}); return {};
+    case fn::rebuild_keys: return files::reported(err::none, {});
     case fn::file_name: return {0, files::fcb_file_name(fcb)};
     case fn::remove_file: return remove_file(fcb);
     case fn::copy_file: return copy_file(fcb, extra.name);
@@ -189,29 +189,29 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
         std::uint16_t code = file->close();
         std::string name = file->name();
         table().erase(fcb);
-        files::report(code, name);
-        return {};
+        return files::reported(code, name);
     }
     default: break;
     }
     TextFile* file = open_file_of(fcb);
     if (!file) return {};
     // The name goes only into a report: the calls made once per line do not build it.
-    auto reported = [&fcb](std::uint16_t code) {
-        if (code == err::none) clear_error();
-        else files::report(code, files::fcb_file_name(fcb));
+    auto reported = [&fcb](std::uint16_t code) -> DriverResult {
+        if (code != err::none) return files::reported(code, files::fcb_file_name(fcb));
+        clear_error();
+        return {};
     };
     switch (function) {
-    case fn::start_reading: reported(file->start_reading(fcb.record_length.get())); return {};
+    case fn::start_reading: return reported(file->start_reading(fcb.record_length.get()));
     case fn::end_of_file: {
         bool end = true;
-        reported(file->at_end(fcb.record_length.get(), end));
+        (void)reported(file->at_end(fcb.record_length.get(), end));
         return {end ? 1u : 0u, {}};
     }
-    case fn::read_next: reported(file->read_next(files::fcb_record(fcb))); return {};
-    case fn::add_record: reported(file->append(files::fcb_record(fcb))); return {};
-    case fn::empty_file: reported(file->empty()); return {};
-    default: reported(err::invalid_function); return {};
+    case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)));
+    case fn::add_record: return reported(file->append(files::fcb_record(fcb)));
+    case fn::empty_file: return reported(file->empty());
+    default: return reported(err::invalid_function);
     }
 }
 

@@ -1,11 +1,13 @@
+#include "runtime/command_line.h"
 #include "runtime/terminal_mapping.h"
 
 namespace rt::terminal {
 
 std::string size_notice(int columns, int rows, bool can_quit) {
-    return "kromats needs a terminal of at least " + std::to_string(min_columns) + " x " + std::to_string(min_rows) +
-           "; this one is " + std::to_string(columns) + " x " + std::to_string(rows) + ". Make it larger to go on" +
-           (can_quit ? ", or press q to quit." : ".");
+    const std::string name(program_name());
+    return (name.empty() ? "The program" : name) + " needs a terminal of at least " + std::to_string(min_columns) +
+           " x " + std::to_string(min_rows) + "; this one is " + std::to_string(columns) + " x " +
+           std::to_string(rows) + ". Make it larger to go on" + (can_quit ? ", or press q to quit." : ".");
 }
 
 std::vector<std::string> wrap(std::string_view text, int width) {

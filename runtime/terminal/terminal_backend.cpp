@@ -1,11 +1,12 @@
-// The terminal backend: the display on a real terminal through ncursesw.
+// The terminal backend: the display on a real terminal. ncursesw sets the terminal up
+// (its modes, the alternate screen, keypad and mouse reporting), reads the keys and the
+// mouse, and gives back the terminal at the end; the output is the backend's own.
 //
-// Output: wide characters only (setcchar with each code page 437 character's Unicode
-// equivalent, mvadd_wch); in a locale that is not UTF-8 the line characters come
-// from the terminal's alternate character set and the rest is plain ASCII. Colour
-// pairs are made on first use with init_extended_pair and passed through setcchar's
-// opts argument, so more than 255 pairs work. On a terminal without colours each
-// attribute is shown in the renditions of monochrome.h instead.
+// Output: each frame is turned into terminal cells (terminal_cells.h) and the writer
+// (terminal_writer.h) makes the bytes that change what the terminal shows into it,
+// through the terminal's terminfo strings; they go out in one write(2). So a frame
+// costs what changed in it and no more, whatever ncurses' own screen optimisation
+// would have made of it, and the terminal never shows half a frame.
 //
 // The 80 x 25 display stands centred in a larger terminal. A terminal of 24 rows
 // shows 24 of the display's rows, moved by the fewest rows that keep the window being
@@ -13,40 +14,36 @@
 // reports follow that view. On a smaller terminal a centred notice says what
 // size is needed, and the display comes back as soon as the terminal is large enough.
 //
-// Small changes stay small: only cells that differ from what was last shown are
-// written, and each changed row is sent to the terminal on its own (one doupdate per
-// row). ncurses' scroll optimisation, which cannot be switched off, then never sees
-// two rows change at once, so it cannot take a frame that moves two rows down the
-// colour grid for a scroll and redraw most of the display. Only the very first
-// frame, or the first after a resize, goes out in one piece.
-//
-// Input: raw, noecho, nonl, keypad, a 25 ms escape delay; get_wch with a 100 ms
-// timeout, so a resize that arrives while drawing is seen at the next poll. The
-// mouse reports button 1 press/release and the wheel; every report waiting in
-// getmouse is taken, oldest first. Esc followed at once by a letter or digit is
-// Alt+that key.
+// Input: raw, noecho, nonl, keypad, a 25 ms escape delay; get_wch on a pad (which
+// ncurses never refreshes, so it writes nothing of its own) with a 100 ms timeout, so a
+// resize that arrives while drawing is seen at the next poll. The mouse reports button
+// 1 press/release and the wheel; every report waiting in getmouse is taken, oldest
+// first. Esc followed at once by a letter or digit is Alt+that key.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstring>
 #include <deque>
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runtime/cp437.h"
 #include "runtime/keys.h"
-#include "runtime/monochrome.h"
+#include "runtime/terminal_cells.h"
 #include "runtime/terminal_mapping.h"
+#include "runtime/terminal_writer.h"
 #include "terminal_backend.h"
+#include "terminal_restore.h"
 
 namespace rt::terminal {
 
-using display::Cell;
 using display::Frame;
 using display::Input;
 
@@ -54,96 +51,58 @@ namespace {
 
 constexpr int poll_ms = 100;
 
-const cchar_t* line_glyph(std::uint8_t c) {
-    switch (c) {
-    case 0xB3:
-    case 0xBA: return WACS_VLINE;
-    case 0xC4:
-    case 0xCD: return WACS_HLINE;
-    case 0xDA:
-    case 0xC9:
-    case 0xD5:
-    case 0xD6: return WACS_ULCORNER;
-    case 0xBF:
-    case 0xBB:
-    case 0xB7:
-    case 0xB8: return WACS_URCORNER;
-    case 0xC0:
-    case 0xC8:
-    case 0xD3:
-    case 0xD4: return WACS_LLCORNER;
-    case 0xD9:
-    case 0xBC:
-    case 0xBD:
-    case 0xBE: return WACS_LRCORNER;
-    case 0xC3:
-    case 0xCC:
-    case 0xC6:
-    case 0xC7: return WACS_LTEE;
-    case 0xB4:
-    case 0xB9:
-    case 0xB5:
-    case 0xB6: return WACS_RTEE;
-    case 0xC2:
-    case 0xCB:
-    case 0xD1:
-    case 0xD2: return WACS_TTEE;
-    case 0xC1:
-    case 0xCA:
-    case 0xCF:
-    case 0xD0: return WACS_BTEE;
-    case 0xC5:
-    case 0xCE:
-    case 0xD7:
-    case 0xD8: return WACS_PLUS;
-    case 0xDB:
-    case 0xDC:
-    case 0xDD:
-    case 0xDE:
-    case 0xDF: return WACS_BLOCK;
-    case 0xB0: return WACS_BOARD;
-    case 0xB1:
-    case 0xB2: return WACS_CKBOARD;
-    case 0xFE:
-    case 0xF9:
-    case 0xFA:
-    case 0x07: return WACS_BULLET;
-    case 0xF8: return WACS_DEGREE;
-    case 0xF1: return WACS_PLMINUS;
-    case 0x18: return WACS_UARROW;
-    case 0x19: return WACS_DARROW;
-    case 0x1A: return WACS_RARROW;
-    case 0x1B: return WACS_LARROW;
-    default: return nullptr;
-    }
-}
-
 std::uint64_t steady_ms() {
     using namespace std::chrono;
     return std::uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// All of it, or as much as the terminal takes before it goes away.
+void write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(std::size_t(n));
+    }
+}
+
+// Whether the terminal driver turns a line feed into carriage return and line feed.
+bool newline_returns() {
+    termios t{};
+    if (::tcgetattr(STDOUT_FILENO, &t) != 0) return true;  // not known: assume it does
+    return (t.c_oflag & OPOST) != 0 && (t.c_oflag & ONLCR) != 0;
 }
 
 class TerminalBackend final : public TerminalScreen {
 public:
     bool start() {
         utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        note_shell_modes();
         screen_ = newterm(nullptr, stdout, stdin);
         if (screen_ == nullptr) return false;
         set_term(screen_);
         raw();
         noecho();
         nonl();
-        keypad(stdscr, TRUE);
+        input_ = newpad(1, 1);
+        if (input_ == nullptr) {
+            endwin();
+            delscreen(screen_);
+            screen_ = nullptr;
+            return false;
+        }
+        keypad(input_, TRUE);
         set_escdelay(25);
-        timeout(poll_ms);
+        wtimeout(input_, poll_ms);
+        // Hidden through ncurses, so that endwin shows it again.
         curs_set(0);
-        if (has_colors()) start_color();
-        mono_ = !has_colors() || COLORS < 8;
-        has_dim_ = (termattrs() & A_DIM) != 0;
+        const Capabilities caps = read_capabilities();
+        rendering_ = rendering_for(caps, utf8_);
+        writer_.emplace(caps, newline_returns());
         mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
         mouseinterval(0);
         active_ = true;
-        erase();
+        forget_terminal();
         return true;
     }
 
@@ -153,8 +112,9 @@ public:
             if (redraw) show_size_notice(true);
             redraw = false;
             wint_t ch = 0;
-            const int kind = get_wch(&ch);
+            const int kind = wget_wch(input_, &ch);
             if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
+                forget_terminal();
                 redraw = true;
             } else if (kind == KEY_CODE_YES && ch == KEY_MOUSE) {
                 MEVENT ev;
@@ -166,39 +126,16 @@ public:
         return true;
     }
 
+    // The frame is drawn when the program next waits for input (read): what it presents
+    // before that, from the blank display at the start to the frame it waits on, goes
+    // out as one update.
     void present(const Frame& frame) override {
         last_ = frame;
-        if (!active_) return;
-        if (!fits()) {
-            show_size_notice(false);
-            return;
-        }
-        place(frame);
-        if (!shown_) {
-            erase();
-            wnoutrefresh(stdscr);
-        }
-        std::vector<int> changed;
-        for (int r = 0; r < display::rows; ++r) {
-            if (!row_visible(r)) continue;
-            for (int c = 0; c < display::columns; ++c)
-                if (!shown_ || frame.cells[r][c] != shadow_.cells[r][c]) {
-                    changed.push_back(r);
-                    break;
-                }
-        }
-        const bool one_by_one = shown_;
-        for (int r : changed) {
-            for (int c = 0; c < display::columns; ++c)
-                if (!shown_ || frame.cells[r][c] != shadow_.cells[r][c]) put(r, c, frame.cells[r][c]);
-            if (one_by_one) flush(frame, false);
-        }
-        shadow_ = frame;
-        shown_ = true;
-        flush(frame, true);
+        pending_frame_ = true;
     }
 
     std::optional<Input> read(int timeout_ms) override {
+        draw_pending();
         const std::uint64_t deadline = timeout_ms < 0 ? 0 : steady_ms() + std::uint64_t(timeout_ms);
         for (;;) {
             if (!pending_.empty()) {
@@ -213,8 +150,9 @@ public:
                 if (now >= deadline) return std::nullopt;
                 wait = int(std::min<std::uint64_t>(deadline - now, poll_ms));
             }
-            timeout(wait);
+            wtimeout(input_, wait);
             poll();
+            draw_pending();
         }
     }
 
@@ -223,8 +161,11 @@ public:
     void shutdown() override {
         if (!active_) return;
         active_ = false;
+        write_all(writer_->finish());
         curs_set(1);
         endwin();
+        delwin(input_);
+        input_ = nullptr;
         delscreen(screen_);
         screen_ = nullptr;
     }
@@ -234,6 +175,34 @@ public:
 private:
     bool fits() const { return LINES >= min_rows && COLS >= min_columns; }
 
+    // The terminal's contents are not known any more: the next frame draws it whole.
+    void forget_terminal() {
+        writer_->forget(LINES, COLS);
+        rows_ = LINES;
+        columns_ = COLS;
+    }
+
+    void draw_pending() {
+        if (!pending_frame_ || !active_) return;
+        pending_frame_ = false;
+        if (LINES != rows_ || COLS != columns_) forget_terminal();  // resized, whether told or not
+        if (!fits()) {
+            show_size_notice(false);
+            return;
+        }
+        place(last_);
+        std::optional<CursorPosition> cursor;
+        if (last_.cursor_row > 0 && last_.cursor_column > 0 && row_visible(last_.cursor_row - 1))
+            cursor = CursorPosition{top_ + last_.cursor_row - 1, left_ + last_.cursor_column - 1};
+        cells_.assign(std::size_t(LINES) * std::size_t(COLS), TerminalCell{});
+        for (int r = 0; r < display::rows; ++r) {
+            if (!row_visible(r)) continue;
+            TerminalCell* row = cells_.data() + std::size_t(top_ + r) * std::size_t(COLS) + std::size_t(left_);
+            for (int c = 0; c < display::columns; ++c) row[c] = terminal_cell(last_.cells[r][c], rendering_);
+        }
+        write_all(writer_->update(cells_, cursor));
+    }
+
     // Where the display stands on the terminal for this frame; a move redraws it whole.
     void place(const Frame& frame) {
         int first = 1, top = (LINES - display::rows) / 2;
@@ -242,7 +211,7 @@ private:
             top = 1 - first;
         }
         const int left = (COLS - display::columns) / 2;
-        if (top != top_ || left != left_) shown_ = false;
+        if (top != top_ || left != left_) forget_terminal();
         first_ = first;
         top_ = top;
         left_ = left;
@@ -250,80 +219,23 @@ private:
 
     bool row_visible(int r) const { return top_ + r >= 0 && top_ + r < LINES; }  // r from 0
 
-    void put(int r, int c, Cell cell) {
-        attr_t attrs = A_NORMAL;
-        int pair = 0;
-        if (mono_) {
-            const monochrome::Rendition m = monochrome::rendition(cell.attr, cell.contrast, cell.against, has_dim_);
-            if (m.invisible) cell.ch = ' ';
-            if (m.reverse) attrs |= A_REVERSE;
-            if (m.bold) attrs |= A_BOLD;
-            if (m.underline) attrs |= A_UNDERLINE;
-            if (m.dim) attrs |= A_DIM;
-        } else {
-            const TerminalColour tc = map_attribute(cell.attr, COLORS);
-            pair = pair_for(tc);
-            if (tc.bold) attrs |= A_BOLD;
-        }
-        cchar_t cc;
-        if (utf8_) {
-            const wchar_t text[2] = {wchar_t(cp437::to_unicode(cell.ch)), L'\0'};
-            setcchar(&cc, text, attrs, 0, &pair);
-        } else if (const cchar_t* g = cell.ch >= 0x80 || cell.ch < 0x20 ? line_glyph(cell.ch) : nullptr) {
-            wchar_t text[CCHARW_MAX + 1] = {};
-            attr_t glyph_attrs = 0;
-            short unused_pair = 0;
-            getcchar(g, text, &glyph_attrs, &unused_pair, nullptr);
-            setcchar(&cc, text, attrs | (glyph_attrs & A_ALTCHARSET), 0, &pair);
-        } else {
-            const bool ascii = cell.ch >= 0x20 && cell.ch < 0x7F;
-            const wchar_t text[2] = {ascii ? wchar_t(cell.ch) : (cell.ch == 0 ? L' ' : L'?'), L'\0'};
-            setcchar(&cc, text, attrs, 0, &pair);
-        }
-        mvadd_wch(top_ + r, left_ + c, &cc);
-    }
-
-    int pair_for(const TerminalColour& tc) {
-        if (!has_colors()) return 0;
-        const int key = (tc.foreground << 16) | tc.background;
-        if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
-        const int n = int(pairs_.size()) + 1;
-        if (n >= COLOR_PAIRS) return 0;
-        init_extended_pair(n, tc.foreground, tc.background);
-        pairs_.emplace(key, n);
-        return n;
-    }
-
-    void flush(const Frame& frame, bool with_cursor) {
-        if (with_cursor) {
-            if (frame.cursor_row > 0 && frame.cursor_column > 0 && row_visible(frame.cursor_row - 1)) {
-                move(top_ + frame.cursor_row - 1, left_ + frame.cursor_column - 1);
-                curs_set(1);
-            } else {
-                curs_set(0);
-            }
-        }
-        wnoutrefresh(stdscr);
-        doupdate();
-    }
-
     void show_size_notice(bool can_quit) {
-        erase();
-        attrset(A_NORMAL);
+        if (LINES != rows_ || COLS != columns_) forget_terminal();
+        cells_.assign(std::size_t(LINES) * std::size_t(COLS), TerminalCell{});
         const std::vector<std::string> lines = wrap(size_notice(COLS, LINES, can_quit), COLS);
         const int count = std::min(int(lines.size()), LINES);
         for (int i = 0; i < count; ++i) {
-            const int length = int(lines[std::size_t(i)].size());
-            mvaddnstr((LINES - count) / 2 + i, (COLS - length) / 2, lines[std::size_t(i)].c_str(), length);
+            const std::string& line = lines[std::size_t(i)];
+            TerminalCell* at = cells_.data() + std::size_t((LINES - count) / 2 + i) * std::size_t(COLS) +
+                               std::size_t((COLS - int(line.size())) / 2);
+            for (char ch : line) (at++)->text = {ch, 0, 0, 0};
         }
-        curs_set(0);
-        refresh();
-        shown_ = false;  // everything is drawn again once the display fits
+        write_all(writer_->update(cells_, std::nullopt));
     }
 
     void poll() {
         wint_t ch = 0;
-        const int kind = get_wch(&ch);
+        const int kind = wget_wch(input_, &ch);
         if (kind == ERR) return;
         if (kind == KEY_CODE_YES) {
             function_key(int(ch));
@@ -332,8 +244,8 @@ private:
         if (ch == 27) {
             // Alt+letter arrives as Esc and the letter at once.
             wint_t next = 0;
-            timeout(0);
-            const int more = get_wch(&next);
+            wtimeout(input_, 0);
+            const int more = wget_wch(input_, &next);
             if (more == OK) {
                 if (std::optional<int> alt = alt_key(next)) {
                     key(*alt);
@@ -358,8 +270,8 @@ private:
 
     void function_key(int k) {
         if (k == KEY_RESIZE) {
-            shown_ = false;
-            present(last_);
+            forget_terminal();
+            pending_frame_ = true;
         } else if (k == KEY_MOUSE) {
             take_mouse();
         } else if (std::optional<int> code = translate_function_key(k)) {
@@ -404,15 +316,17 @@ private:
     }
 
     SCREEN* screen_ = nullptr;
+    WINDOW* input_ = nullptr;  // read from, never drawn
     bool active_ = false;
     bool utf8_ = false;
-    bool mono_ = false;  // no colours: attributes in monochrome renditions
-    bool has_dim_ = false;
-    bool shown_ = false;      // the terminal shows shadow_ (its visible rows)
-    int first_ = 1;           // the display row on the terminal's top row, when it has fewer
-    int top_ = 0, left_ = 0;  // terminal row and column of display row 1, column 1
-    Frame shadow_, last_;
-    std::map<int, int> pairs_;
+    Rendering rendering_;
+    std::optional<TerminalWriter> writer_;
+    std::vector<TerminalCell> cells_;  // the terminal's cells for the frame being drawn
+    bool pending_frame_ = false;       // last_ is not drawn yet
+    int rows_ = 0, columns_ = 0;       // the terminal's size as the writer knows it
+    int first_ = 1;                    // the display row on the terminal's top row, when it has fewer
+    int top_ = 0, left_ = 0;           // terminal row and column of display row 1, column 1
+    Frame last_;
     std::deque<Input> pending_;
 };
 

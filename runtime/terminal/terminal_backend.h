@@ -6,6 +6,9 @@
 
 namespace rt::terminal {
 
+// The ncurses backend as terminal_selection.cpp sees it: a display backend that can also
+// hold the start-up at the size notice. The class itself, and ncurses with it, stays in
+// terminal_backend.cpp.
 class TerminalScreen : public display::Backend {
 public:
     // At start-up: while the terminal is smaller than the display needs, shows a notice

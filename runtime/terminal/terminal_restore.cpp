@@ -48,12 +48,10 @@ void prepare_terminal_give_back() {
     add(capability("rmkx"));
     add(capability("cnorm"));
     add(capability("rmcup"));
-    // ncurses keeps the modes it found (the shell's) to itself; they are read back by
-    // putting them in place for a moment.
-    have_shell_modes = reset_shell_mode() == OK && ::tcgetattr(terminal_fd, &shell_modes) == 0;
-    reset_prog_mode();
     armed = 1;
 }
+
+void note_shell_modes() { have_shell_modes = ::tcgetattr(terminal_fd, &shell_modes) == 0; }
 
 void forget_terminal_give_back() { armed = 0; }
 

@@ -6,8 +6,12 @@
 // set up, and given back with write(2) and tcsetattr(3) alone, both async-signal-safe.
 namespace rt::terminal {
 
-// Captures the reset sequences of the terminal ncurses runs on and its shell modes, and
-// arms give_back_terminal_now. Call with ncurses set up, before any signal handler that uses it.
+// Keeps the terminal modes the program found (the shell's). Call before ncurses changes
+// them: reading them back from ncurses later would switch the keypad off on the way.
+void note_shell_modes();
+
+// Captures the reset sequences of the terminal ncurses runs on and arms
+// give_back_terminal_now. Call with ncurses set up, before any signal handler that uses it.
 void prepare_terminal_give_back();
 // Disarms it: the terminal is given back the ordinary way.
 void forget_terminal_give_back();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/command_line.h"
 #include "runtime/display.h"
 #include "runtime/program.h"
 #include "terminal_backend.h"
@@ -46,23 +47,25 @@ std::string shown_term() {
 
 bool use_terminal_backend() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("kromats: needs a terminal: standard input and output must both be a terminal\n", stderr);
+        write_error_line("needs a terminal: standard input and output must both be a terminal");
         return false;
     }
-    std::setlocale(LC_ALL, "");
+    // Only the encoding: nothing else here depends on the locale, and loading all of it
+    // is a good part of the start-up.
+    std::setlocale(LC_CTYPE, "");
     const std::string name = shown_term();
     switch (terminal::terminal_type()) {
     case terminal::TerminalType::usable: break;
     case terminal::TerminalType::unknown:
-        std::fprintf(stderr, "kromats: cannot use the terminal \"%s\" (check TERM)\n", name.c_str());
+        write_error_line("cannot use the terminal \"" + name + "\" (check TERM)");
         return false;
     case terminal::TerminalType::no_cursor_addressing:
-        std::fprintf(stderr, "kromats: the terminal \"%s\" cannot move the cursor (check TERM)\n", name.c_str());
+        write_error_line("the terminal \"" + name + "\" cannot move the cursor (check TERM)");
         return false;
     }
     std::unique_ptr<terminal::TerminalScreen> t = terminal::open_terminal();
     if (!t) {
-        std::fprintf(stderr, "kromats: cannot use the terminal \"%s\" (check TERM)\n", name.c_str());
+        write_error_line("cannot use the terminal \"" + name + "\" (check TERM)");
         return false;
     }
     terminal::install_signal_handlers();

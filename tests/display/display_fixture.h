@@ -141,4 +141,14 @@ inline std::ostream& operator<<(std::ostream& o, const Event& e) {
     return o << "{field " << e.field << ", key " << e.key << ", focus " << e.focus << "}";
 }
 
+// Draws the colour picker's frame of line characters around the cell at (y, x), in the
+// normal colour, as the picker does.
+inline void show_frame_around(int y, int x) {
+    rt::set_colour(-1);
+    rt::show_text("\xDA\xC4\xBF", y - 1, x - 1);
+    rt::show_text("\xB3", y, x - 1);
+    rt::show_text("\xB3", y, x + 1);
+    rt::show_text("\xC0\xC4\xD9", y + 1, x - 1);
+}
+
 }  // namespace display_test

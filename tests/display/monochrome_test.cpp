@@ -169,11 +169,7 @@ TEST_F(MonochromeScreens, PickerFrameIsVisibleAroundEveryCell) {
         rt::display_fields(0, 0);
         for (int field = 1; field <= 256; ++field) {
             const int y = rt::field_row(field), x = rt::field_column(field);
-            rt::set_colour(-1);
-            rt::show_text("\xDA\xC4\xBF", y - 1, x - 1);
-            rt::show_text("\xB3", y, x - 1);
-            rt::show_text("\xB3", y, x + 1);
-            rt::show_text("\xC0\xC4\xD9", y + 1, x - 1);
+            show_frame_around(y, x);
             const Snapshot framed = rt::headless::snapshot();
             for (int r = y - 1; r <= y + 1; ++r)
                 for (int c = x - 1; c <= x + 1; ++c) {

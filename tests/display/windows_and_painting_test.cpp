@@ -139,11 +139,7 @@ TEST_F(WindowsAndPainting, PickerFrameIsVisibleEverywhereAndErasesCompletely) {
         // Cells 1 (4,10), 16 (4,40), 17 (4,42), 32 (4,72), 225 (18,10), 241 (18,42), 256 (18,72), and OK.
         for (int field : {1, 16, 17, 32, 225, 241, 256, 258}) {
             const int y = rt::field_row(field), x = rt::field_column(field);
-            rt::set_colour(-1);
-            rt::show_text("\xDA\xC4\xBF", y - 1, x - 1);
-            rt::show_text("\xB3", y, x - 1);
-            rt::show_text("\xB3", y, x + 1);
-            rt::show_text("\xC0\xC4\xD9", y + 1, x - 1);
+            show_frame_around(y, x);
             const Snapshot framed = rt::headless::snapshot();
             for (auto [r, c] : {std::pair{y - 1, x - 1},
                                 {y - 1, x},

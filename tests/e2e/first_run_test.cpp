@@ -188,17 +188,6 @@ TEST_F(FirstRun, WithoutAnyTemplateTheStopBoxNamesTheMissingFile) {
     EXPECT_EQ(read_catalog(), std::vector<CatalogEntry>{});
 }
 
-// Damages the first record of the catalog's data file (past its 64-byte header), which
-// the driver refuses as a fatal file error.
-void damage_catalog(const fs::path& dir) {
-    std::fstream f(dir / "COLORS", std::ios::in | std::ios::out | std::ios::binary);
-    f.seekg(64 + 20);
-    char c = 0;
-    f.get(c);
-    f.seekp(64 + 20);
-    f.put(char(c ^ 0x5A));
-}
-
 TEST_F(KromatsInTerminal, AFatalEndRepeatsItsMessageOnStandardErrorAfterTheTerminalIsRestored) {
     damage_catalog(dir());
     // Wide enough for the whole line on one row.

@@ -3,14 +3,16 @@
 // workspace, with helpers that wait on the screen and explain a failure with its dump.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "catalog_reader.h"
 #include "e2e_paths.h"
+#include "support/terminal_session.h"
 #include "support/workspace.h"
-#include "terminal_session.h"
 
 namespace e2e {
 
@@ -75,5 +77,16 @@ private:
     test_support::Workspace workspace_;
     std::vector<std::unique_ptr<TerminalSession>> sessions_;
 };
+
+// Damages the first record of the catalog's data file (past its 64-byte header), which
+// the driver refuses as a fatal file error.
+inline void damage_catalog(const std::filesystem::path& dir) {
+    std::fstream f(dir / "COLORS", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(64 + 20);
+    char c = 0;
+    f.get(c);
+    f.seekp(64 + 20);
+    f.put(char(c ^ 0x5A));
+}
 
 }  // namespace e2e

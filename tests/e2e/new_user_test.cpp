@@ -12,8 +12,8 @@
 #include "catalog_reader.h"
 #include "e2e_paths.h"
 #include "kromats_fixture.h"
+#include "support/pty_terminal.h"
 #include "support/workspace.h"
-#include "terminal/pty_terminal.h"
 
 namespace e2e {
 namespace {

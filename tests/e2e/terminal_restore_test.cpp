@@ -13,17 +13,6 @@
 namespace e2e {
 namespace {
 
-// Damages the first record of the catalog's data file (past its 64-byte header), which
-// the driver refuses as a fatal file error.
-void damage_catalog(const std::filesystem::path& dir) {
-    std::fstream f(dir / "COLORS", std::ios::in | std::ios::out | std::ios::binary);
-    f.seekg(64 + 20);
-    char c = 0;
-    f.get(c);
-    f.seekp(64 + 20);
-    f.put(char(c ^ 0x5A));
-}
-
 struct EndingCase {
     const char* what;
     bool damaged;

@@ -133,7 +133,7 @@ TEST_F(CatalogDriver, KeyPositionCountsAlongTheKeyAndAddMakesTheRecordCurrent) {
     EXPECT_EQ(record_name(), "D");
     catalog(fn::key_position);
     EXPECT_EQ(result_.text, "3");
-    EXPECT_EQ(catalog(fn::function16, {0, {}, {}}), 0);
+    EXPECT_EQ(catalog(fn::forget_current, {0, {}, {}}), 0);
     catalog(fn::key_position);
     EXPECT_EQ(result_.text, "");
 }

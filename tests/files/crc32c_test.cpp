@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// The checksum is internal to the driver, so its header is taken from the driver's folder.
-#include "../../runtime/files/crc32c.h"
+#include "runtime/crc32c.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 // The key is internal to the driver, so its header is taken from the driver's folder.
-#include "../../runtime/files/catalog_format.h"
-#include "../../runtime/files/key_array.h"
+#include "runtime/catalog_format.h"
+#include "runtime/key_array.h"
 
 namespace cat = rt::files::catalog;
 

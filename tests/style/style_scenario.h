@@ -26,6 +26,16 @@ inline Outcome run_program(Script script, rt::CodeEntry root) {
     return rt::headless::run(std::move(script), kromats::program_image(), root);
 }
 
+// Runs the element list on the style file of that name, as the catalog list calls it.
+inline Outcome run_element_list(const std::string& file, Script script) {
+    static std::string entry_file_name;
+    entry_file_name = file;
+    return run_program(std::move(script), [] {
+        kromats::data().STYLE_FILE_NAME = entry_file_name;
+        SELECT_STYLE();
+    });
+}
+
 // A script that ended the procedure by itself, with nothing left waiting for input.
 inline void expect_clean_end(const Outcome& out) {
     EXPECT_FALSE(out.script_ran_out) << out.failure;

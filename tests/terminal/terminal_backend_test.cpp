@@ -3,7 +3,7 @@
 // terminal's modes after the program ends and after SIGTERM.
 #include <gtest/gtest.h>
 
-#include "pty_terminal.h"
+#include "support/pty_terminal.h"
 #include "terminal_child.h"
 
 namespace {
@@ -211,7 +211,7 @@ TEST_F(TerminalBackend, FrameMoveOnTheGridStaysSmall) {
         const int row = 5 + 2 * i;
         ASSERT_TRUE(t.wait_for([&] { return t.cell(row, 9).ch == U'\u250C'; })) << t.screen_text();
         t.settle();
-        EXPECT_LT(t.bytes_received(), 1500u) << "a one-row frame move";
+        EXPECT_LT(t.bytes_received(), 600u) << "a one-row frame move";
         RecordProperty("frame_move_bytes_" + std::to_string(i), int(t.bytes_received()));
     }
     t.key(VTERM_KEY_ESCAPE);

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "kromat01/colour_grid_screen.h"
+#include "kromats/identity.h"
 #include "runtime/address.h"
+#include "runtime/command_line.h"
 #include "runtime/display.h"
 #include "runtime/keys.h"
 #include "runtime/program.h"
@@ -146,6 +148,9 @@ int run_tall() {
 const bool child_ran = [] {
     const char* which = std::getenv(child_variable);
     if (which == nullptr) return false;
+    // The runtime's own messages carry the name the program gives, as kromats' do.
+    const char* const no_arguments[] = {"kromats", nullptr};
+    (void)rt::take_command_line(1, no_arguments, kromats::identity);
     const int status = std::strcmp(which, "grid") == 0   ? run_grid()
                        : std::strcmp(which, "tall") == 0 ? run_tall()
                                                          : run_form();

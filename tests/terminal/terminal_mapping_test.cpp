@@ -6,9 +6,9 @@
 
 #include <limits>
 
-#include "pty_terminal.h"
 #include "runtime/keys.h"
 #include "runtime/terminal_mapping.h"
+#include "support/pty_terminal.h"
 #include "terminal_child.h"
 
 namespace {

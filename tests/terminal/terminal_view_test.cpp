@@ -3,8 +3,8 @@
 // view) on a pseudo-terminal, and terminals that cannot run a full-screen display.
 #include <gtest/gtest.h>
 
-#include "pty_terminal.h"
 #include "runtime/terminal_mapping.h"
+#include "support/pty_terminal.h"
 #include "terminal_child.h"
 
 namespace {

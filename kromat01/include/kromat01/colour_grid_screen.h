@@ -2,27 +2,38 @@
 // The colour grid: 256 one-character button cells whose field numbers are their grid
 // positions, the colour name field (257, bound to COLOR_NAME), OK (258, key 257) and
 // Cancel (259, key 256). Cells and the gap cells between them are laid by rule.
+#include <string_view>
+
+#include "kromat04/grid_positions.h"
+#include "runtime/keys.h"
 #include "screens/screen_colours.h"
 #include "screens/screen_writer.h"
 
 namespace kromat01 {
 
+// What CREATE_SCHEME knows of the screen besides the cells (kromat04/grid_positions.h).
+namespace colour_grid {
+inline constexpr int name_field = 257, ok_button = 258, cancel_button = 259;
+inline constexpr std::string_view ok_text = " &OK ", cancel_text = " &Cancel ";
+// The columns a button's text takes on the screen: the "&" before its hot key takes none.
+constexpr int shown_width(std::string_view text) {
+    int width = 0;
+    for (char c : text) width += c == '&' ? 0 : 1;
+    return width;
+}
+// The colour name field, which the picker paints in the focused colour.
+inline constexpr int name_row = 21, name_column = 24, name_width = 34;
+// The gap between the first two cells is black on black, unlike the other gaps of its
+// row; a click blanks it.
+inline constexpr int black_gap_row = 4, black_gap_column = 11;
+}  // namespace colour_grid
+
 namespace detail {
 
-// Grid cell k = field - 1: row 4, 6, ..., 18 and column 10, 12, ..., 72.
-constexpr int grid_cell_row(int k) { return 4 + 2 * (k / 32); }
-constexpr int grid_cell_column(int k) { return 10 + 2 * (k % 32); }
-// The attribute of grid position k + 1: each screen row holds one normal background
-// (left half) and its bright partner (right half), foregrounds 0..15 in each.
-constexpr std::uint8_t grid_cell_attribute(int k) {
-    const int background = k / 32 + 8 * ((k / 16) % 2);
-    return std::uint8_t(16 * background + k % 16);
-}
-
 // Colour of the 1 x 1 gap between two neighbouring cells of one half-row, g the grid row
-// (0..7) and right the bright half; 0 where the window's own white shows through.
+// (0..7) and right the bright half; -1 where the window's own white shows through.
 constexpr int grid_gap_colour(int g, bool right, int column) {
-    if (g == 0 && column == 11) return 0x00;
+    if (4 + 2 * g == colour_grid::black_gap_row && column == colour_grid::black_gap_column) return 0x00;
     if (g == 7 && column == 63) return 0xFE;
     if (g == 7) return right ? 0xF0 : -1;
     return (right ? 0x80 : 0x00) + 16 * g + 0x0F;
@@ -53,13 +64,14 @@ constexpr screens::ScreenWriter describe_colour_grid_screen() {
     w.text({2, 80}, block, blue);
     w.end_repeat();
     const screens::Text square(1, cp437::small_square);
-    for (int k = 0; k < 256; ++k) {
-        const std::uint8_t a = grid_cell_attribute(k);
-        w.button({grid_cell_row(k), grid_cell_column(k)}, 0x0000, square, false, std::nullopt, {a, a, 0x18, a, a});
+    for (int position = 1; position <= kromat04::grid_positions; ++position) {
+        const std::uint8_t a = kromat04::attribute_at(position);
+        const kromat04::GridCell cell = kromat04::cell_of(position);
+        w.button({cell.row, cell.column}, 0x0000, square, false, std::nullopt, {a, a, 0x18, a, a});
     }
-    w.data_field({21, 24}, 0x0200, "s34", 40);
-    w.button({23, 28}, 0x0000, " &OK ", true, 257, screens::colours::button);
-    w.button({23, 45}, 0x0000, " &Cancel ", true, 256, screens::colours::button);
+    w.data_field({colour_grid::name_row, colour_grid::name_column}, 0x0200, "s34", 40);
+    w.button({23, 28}, 0x0000, colour_grid::ok_text, true, rt::key::accept, screens::colours::button);
+    w.button({23, 45}, 0x0000, colour_grid::cancel_text, true, rt::key::cancel, screens::colours::button);
     return w;
 }
 

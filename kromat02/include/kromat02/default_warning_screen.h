@@ -1,6 +1,7 @@
 #pragma once
 // The DEFAULT warning: a green window telling the user that the style DEFAULT cannot be
 // deleted, with one OK button (key code 257) and no variables.
+#include "runtime/keys.h"
 #include "screens/screen_writer.h"
 
 namespace kromat02 {
@@ -18,7 +19,7 @@ constexpr screens::ScreenWriter describe_default_warning_screen() {
     w.text({2, 1}, "\xDB");
     w.text({2, 39}, "\xDB");
     w.end_repeat();
-    w.button({4, 18}, 0x0000, " &OK ", true, 257, {0x17, 0x47, 0x18, 0x1F, 0x4F});
+    w.button({4, 18}, 0x0000, " &OK ", true, rt::key::accept, {0x17, 0x47, 0x18, 0x1F, 0x4F});
     return w;
 }
 }  // namespace detail

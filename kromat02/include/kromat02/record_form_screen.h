@@ -1,10 +1,16 @@
 #pragma once
 // The style record form: style file name (field 1), description (field 2), the request
 // line on row 2 (field 3), OK (field 4, key 257) and Cancel (field 5, key 256).
+#include "runtime/keys.h"
 #include "screens/screen_colours.h"
 #include "screens/screen_writer.h"
 
 namespace kromat02 {
+
+// The fields in the order the record lays them.
+namespace record_form {
+enum Field : int { style_file_field = 1, description_field, request_field, ok_button, cancel_button };
+}  // namespace record_form
 
 namespace detail {
 constexpr screens::ScreenWriter describe_record_form_screen() {
@@ -26,8 +32,8 @@ constexpr screens::ScreenWriter describe_record_form_screen() {
     w.prompt({8, 6}, "Description:", screens::colours::prompt);
     w.data_field({9, 6}, 0x0040, "s25", 25, entry);
     w.data_field({2, 6}, 0x0200, "s30", 30, entry);
-    w.button({13, 4}, 0x0001, "  &Ok  |", true, 257, screens::colours::button);
-    w.button({13, 24}, 0x0000, "  &Cancel  ", true, 256, screens::colours::button);
+    w.button({13, 4}, 0x0001, "  &Ok  |", true, rt::key::accept, screens::colours::button);
+    w.button({13, 24}, 0x0000, "  &Cancel  ", true, rt::key::cancel, screens::colours::button);
     return w;
 }
 }  // namespace detail

@@ -4,10 +4,29 @@
 // two sample lines (fields 7 and 8) inside a box on rows 18 to 21.
 #include <array>
 
+#include "runtime/keys.h"
 #include "screens/screen_colours.h"
 #include "screens/screen_writer.h"
 
 namespace kromat03 {
+
+// The fields in the order the record lays them, and where the samples stand.
+namespace element_list {
+enum Field : int {
+    current_file = 1,
+    list_field,
+    color_button,
+    mono_button,
+    cancel_button,
+    save_button,
+    colour_sample,
+    mono_sample
+};
+// The colour sample's row and first column in the window; the mono sample stands on the
+// row below. SELECT_STYLE paints a band of band_width columns under each, from one column
+// to the left of the field.
+inline constexpr int sample_row = 19, sample_column = 14, band_width = 40;
+}  // namespace element_list
 
 namespace detail {
 
@@ -50,12 +69,13 @@ constexpr screens::ScreenWriter describe_element_list_screen() {
     w.list({3, 5}, 0x1002, 15, 42, 3, true, screens::colours::list);
     w.button({5, 52}, 0x0000, " &Color ", true, std::nullopt, screens::colours::button);
     w.button({8, 50}, 0x0000, " &Monochrome ", true, std::nullopt, screens::colours::button);
-    w.button({12, 52}, 0x0000, " C&ancel ", true, 256, screens::colours::button);
+    w.button({12, 52}, 0x0000, " C&ancel ", true, rt::key::cancel, screens::colours::button);
     w.button({15, 53}, 0x0000, " Sa&ve ", true, std::nullopt, screens::colours::button);
-    w.prompt({19, 7}, "Color:", screens::colours::prompt);
-    w.data_field({19, 14}, 0x0200, "s40", 40, sample);
-    w.prompt({20, 7}, "Mono:", screens::colours::prompt);
-    w.data_field({20, 14}, 0x0200, "s40", 40, sample);
+    using element_list::sample_column, element_list::sample_row;
+    w.prompt({sample_row, 7}, "Color:", screens::colours::prompt);
+    w.data_field({sample_row, sample_column}, 0x0200, "s40", 40, sample);
+    w.prompt({sample_row + 1, 7}, "Mono:", screens::colours::prompt);
+    w.data_field({sample_row + 1, sample_column}, 0x0200, "s40", 40, sample);
     return w;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One line of a style file (an 80-character STY:STYLES record) and one element of the
 // element queue (MEM:TAG, MEM:COLOR, MEM:MONO, MEM:DESCRIPTION).
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,19 @@ bool is_comment_line(std::string_view line);
 // through text-to-number and the picture "n3" and is stored modulo 256 (a number "n3"
 // cannot show reads as 0). The fifth field is left alone.
 bool decode_style_line(std::string_view line, kromats::ElementLine& element);
+
+// The texts a data line's fields are read from, cut as decode_style_line cuts them, for
+// tools that look at a line before it is read (kromats-style check); nothing for a
+// comment line.
+struct StyleLineFields {
+    std::string tag, colour, mono;  // the number texts as they stand in the line
+    std::string description;        // everything after the third comma, to the end of the 80-character record
+    int commas = 0;                 // how many of the three separating commas the searches found (0-3)
+};
+std::optional<StyleLineFields> split_style_line(std::string_view line);
+
+// The byte a number text is stored as: text-to-number, the picture "n3", modulo 256.
+std::uint8_t style_number(std::string_view text);
 
 // The 80-character record of an element: "p###p" numbers and the description padded to
 // 40, joined by commas, padded with blanks to 80.

@@ -1,10 +1,16 @@
 #pragma once
 // The catalog list screen: the list of styles (field 1, bound to the line queue's control
 // block) and the buttons Insert, Change, Delete, Select and Cancel (fields 2 to 6).
+#include "runtime/keys.h"
 #include "screens/screen_colours.h"
 #include "screens/screen_writer.h"
 
 namespace kromat05 {
+
+// The fields in the order the record lays them.
+namespace catalog_list {
+enum Field : int { list_field = 1, insert_button, change_button, delete_button, select_button, cancel_button };
+}  // namespace catalog_list
 
 namespace detail {
 constexpr screens::ScreenWriter describe_catalog_list_screen() {
@@ -21,11 +27,11 @@ constexpr screens::ScreenWriter describe_catalog_list_screen() {
     w.text({2, 43}, block, frame);
     w.end_repeat();
     w.list({4, 4}, 0x0002, 15, 37, 0, false, screens::colours::list);
-    w.button({20, 8}, 0x0000, " &Insert |", true, 271, screens::colours::button);
-    w.button({20, 19}, 0x0000, " &Change |", true, 257, screens::colours::button);
-    w.button({20, 30}, 0x0000, " &Delete |", true, 272, screens::colours::button);
-    w.button({23, 12}, 0x0000, " &Select ", true, 1107, screens::colours::button);
-    w.button({23, 24}, 0x0000, " C&ancel |", true, 256, screens::colours::button);
+    w.button({20, 8}, 0x0000, " &Insert |", true, rt::key::insert, screens::colours::button);
+    w.button({20, 19}, 0x0000, " &Change |", true, rt::key::accept, screens::colours::button);
+    w.button({20, 30}, 0x0000, " &Delete |", true, rt::key::del, screens::colours::button);
+    w.button({23, 12}, 0x0000, " &Select ", true, rt::key::select_button, screens::colours::button);
+    w.button({23, 24}, 0x0000, " C&ancel |", true, rt::key::cancel, screens::colours::button);
     return w;
 }
 }  // namespace detail

@@ -3,6 +3,7 @@
 // started in and takes no arguments beyond the two every command-line user tries:
 // --help and --version.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -28,5 +29,13 @@ inline constexpr int usage_error_status = 2;
 
 // The name given to take_command_line; empty before.
 std::string_view program_name();
+
+// An argument as it may be shown back to the user: control characters as \xNN, so that
+// whatever was typed cannot drive the terminal.
+std::string shown_argument(std::string_view argument);
+
+// One line of the runtime's own on standard error, after the program's name ("kromats:
+// cannot use the terminal ..."), or alone while the program has given none.
+void write_error_line(std::string_view text);
 
 }  // namespace rt

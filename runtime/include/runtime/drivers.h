@@ -23,11 +23,13 @@
 //   it over (or its close lets it go; the block is not open meanwhile), so of two processes
 //   creating at once one gets the catalog and the other finds it in use; a failed create
 //   leaves every file as it was. add makes the new record current, delete leaves none
-//   current, function16 forgets the current record, key_position is the current record's
+//   current, forget_current forgets the current record, key_position is the current record's
 //   place along the key from 1 ("1", "2", ...).
 // ZORASCII: a file beyond text::max_file_size (256 MiB) gives err::file_too_large.
 //   empty_file starts a rewrite that reaches the file whole when committed: on
-//   close, the next open, or halt/exit. remove_file refuses a file another open holds
+//   close, the next open, remove_file, copy_file or rename_file, or halt/exit. A commit
+//   that fails drops the rewrite (the file keeps its old content) and is the error of
+//   the close, or of that next call, which then does nothing else. remove_file refuses a file another open holds
 //   (err::file_in_use). copy_file keeps an existing target as it is and reports success
 //   (copying a file onto itself is a no-op). rename_file gives the file named in the
 //   block the new name in one step, closing the block first: it refuses a file that
@@ -54,7 +56,7 @@ inline constexpr std::uint8_t add_record = 0x01;
 inline constexpr std::uint8_t delete_record = 0x0B;
 inline constexpr std::uint8_t update_record = 0x1E;
 inline constexpr std::uint8_t duplicate_check = 0x39;  // extra.key; value nonzero for a duplicate
-inline constexpr std::uint8_t function16 = 0x10;       // extra.number: 0
+inline constexpr std::uint8_t forget_current = 0x10;   // extra.number: 0; no current record afterwards
 inline constexpr std::uint8_t start_reading = 0x29;
 inline constexpr std::uint8_t end_of_file = 0x0E;  // value nonzero when no line is left
 inline constexpr std::uint8_t read_next = 0x18;
@@ -78,7 +80,7 @@ inline constexpr std::uint32_t shared_read = 0x40;  // read, others may do anyth
 }  // namespace open_mode
 
 struct DriverExtra {
-    std::uint32_t number = 0;  // open mode, function 16's zero
+    std::uint32_t number = 0;  // open mode, forget_current's zero
     Address key;               // key control block
     std::string_view name;     // copy-file's new name
 };

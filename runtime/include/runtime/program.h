@@ -2,6 +2,7 @@
 // Starting and ending the program, records cleared by their type descriptors.
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "runtime/address.h"
 
@@ -35,6 +36,13 @@ bool initialising();  // between begin- and end-initialisation
 // is checked completely first: when it is malformed or names a field outside the record,
 // nothing is changed and the result is false. Mode 0 is the only mode.
 bool clear(std::span<std::uint8_t> record, std::span<const std::uint8_t> type_descriptor, int mode = 0);
+
+// The bytes of a record of the program's data, as clear takes them.
+template <class Record>
+std::span<std::uint8_t> bytes_of(Record& record) {
+    static_assert(std::is_trivially_copyable_v<Record>, "a record of the program's data is plain bytes");
+    return {reinterpret_cast<std::uint8_t*>(&record), sizeof record};
+}
 
 // Called by halt and at normal end so that open files reach disk; drivers and the display
 // register here. Each hook is registered once (a second add is ignored) and they run

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/display_backend.h"
+#include "runtime/display_geometry.h"
 
 namespace rt::terminal {
 
@@ -17,6 +17,21 @@ namespace rt::terminal {
 // the display's 25, shown through a viewport that follows the work.
 inline constexpr int min_columns = display::columns;
 inline constexpr int min_rows = display::rows - 1;
+
+// A colour as red, green and blue, 0-255 each.
+struct Rgb {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The sixteen display colours in the classic VGA palette (Black 0 .. Light White 15):
+// what the xterm-256 indices of map_attribute come nearest to, and what a terminal that
+// takes 24-bit colour shows exactly.
+inline constexpr Rgb vga_palette[16] = {
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
+};
 
 struct TerminalColour {
     short foreground = 0, background = 0;  // terminal colour indices

@@ -1,0 +1,44 @@
+#include "arguments.h"
+
+namespace kromats_style {
+
+std::optional<std::string> Arguments::value(std::string_view option) const {
+    const auto found = options.find(option);
+    if (found == options.end()) return std::nullopt;
+    return found->second;
+}
+
+Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const OptionSpec> options) {
+    Arguments parsed;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (options_ended || a == "-" || !a.starts_with("-")) {
+            parsed.operands.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_ended = true;
+            continue;
+        }
+        const std::size_t equals = a.find('=');
+        const std::string_view name = std::string_view(a).substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& o : options)
+            if (o.name == name) spec = &o;
+        if (!spec) return Refusal{"unknown option '" + shown_argument(a) + "'"};
+        if (spec->value_name.empty()) {
+            if (equals != std::string::npos) return Refusal{"the option " + std::string(name) + " takes no value"};
+            parsed.options[std::string(name)] = "";
+        } else if (equals != std::string::npos) {
+            parsed.options[std::string(name)] = a.substr(equals + 1);
+        } else if (i + 1 < arguments.size()) {
+            parsed.options[std::string(name)] = arguments[++i];
+        } else {
+            return Refusal{"the option " + std::string(name) + " needs a value " + std::string(spec->value_name)};
+        }
+    }
+    return parsed;
+}
+
+}  // namespace kromats_style

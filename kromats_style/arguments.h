@@ -1,0 +1,35 @@
+#pragma once
+// A command's arguments: its options (--name, --name VALUE or --name=VALUE, anywhere
+// among the operands) and its operands. "--" ends the options; "-" is an operand.
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outcome.h"
+#include "runtime/command_line.h"
+
+namespace kromats_style {
+
+struct OptionSpec {
+    std::string_view name;        // "--format"
+    std::string_view value_name;  // "F"; empty for an option without a value
+};
+
+struct Arguments {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string, std::less<>> options;  // a flag maps to ""
+
+    bool has(std::string_view option) const { return options.find(option) != options.end(); }
+    std::optional<std::string> value(std::string_view option) const;
+};
+
+// Refused (a usage error) for an option the command does not take or a value that is missing.
+Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const OptionSpec> options);
+
+// An argument shown back to the user, as the runtime shows it.
+using rt::shown_argument;
+
+}  // namespace kromats_style

@@ -1,0 +1,49 @@
+#include "attribute_findings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "contrast.h"
+#include "kromat04/colour_names.h"
+
+namespace kromats_style {
+namespace {
+
+bool invisible(std::uint8_t attribute) { return (attribute & 0x0F) == (attribute >> 4); }
+
+std::string number_and_name(std::string_view field, std::uint8_t attribute) {
+    return std::string(field) + " " + std::to_string(attribute) + " is " + kromat04::attribute_name(attribute);
+}
+
+}  // namespace
+
+std::string ratio_text(double ratio) {
+    const double cut = std::floor(ratio * 100.0 + 1e-9) / 100.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", cut);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s + ":1";
+}
+
+std::vector<Finding> attribute_findings(const kromats::ElementLine& element, bool colour_sound, bool mono_sound,
+                                        double min_contrast) {
+    std::vector<Finding> findings;
+    if (colour_sound) {
+        const double ratio = contrast_ratio(element.COLOR);
+        if (invisible(element.COLOR)) {
+            findings.push_back({Severity::error, number_and_name("colour", element.COLOR) + ": the text is invisible"});
+        } else if (ratio < min_contrast) {
+            findings.push_back({Severity::warning, number_and_name("colour", element.COLOR) + ": its contrast " +
+                                                       ratio_text(ratio) + " is below " + ratio_text(min_contrast)});
+        }
+    }
+    if (mono_sound && invisible(element.MONO))
+        findings.push_back({Severity::warning,
+                            number_and_name("mono", element.MONO) + ": the text is invisible on a monochrome display"});
+    return findings;
+}
+
+}  // namespace kromats_style

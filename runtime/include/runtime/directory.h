@@ -1,0 +1,26 @@
+#pragma once
+// The directory the drivers work in, for tools beside the program: choosing it, and the
+// style files it holds. Each sets the error state as the drivers do (the error file is
+// the directory) and returns its code.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// Makes `directory` the current directory, the one every driver's file names reach.
+[[nodiscard]] std::uint16_t enter_directory(std::string_view directory);
+
+// The names of the regular files of the current directory whose name ends in ".sty" in
+// any letter case and that the drivers would take as a name (not ".sty" alone), in
+// byte order of the names. Links count as what they lead to.
+[[nodiscard]] std::uint16_t list_style_files(std::vector<std::string>& names);
+
+// The name on disk that a driver's file name reaches in the current directory: the name
+// itself when anything is there under it, else the first regular file in name order whose
+// name matches without regard to letter case; empty when none does. A name the drivers
+// refuse gives err::invalid_name.
+[[nodiscard]] std::uint16_t name_on_disk(std::string_view name, std::string& found);
+
+}  // namespace rt

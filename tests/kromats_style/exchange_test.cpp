@@ -1,0 +1,107 @@
+// export and import: a style goes out as JSON (or as its style file) and comes back the same.
+#include <gtest/gtest.h>
+
+#include "style_workspace.h"
+
+namespace style_tool {
+namespace {
+
+class Exchange : public StyleWorkspace {
+protected:
+    void SetUp() override { use_example_workspace(); }
+
+    // The export without its name, which import does not read.
+    static std::string without_name(std::string json) {
+        const std::size_t line = json.find("\"name\"");
+        return line == std::string::npos ? json : json.erase(line, json.find('\n', line) - line + 1);
+    }
+};
+
+TEST_F(Exchange, JsonRoundTripUnderANewName) {
+    const ToolRun exported = tool({"export", "BLUE"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(
+        exported.out.starts_with("{\n"
+                                 "  \"name\": \"BLUE\",\n"
+                                 "  \"description\": \"Light text on blue\",\n"
+                                 "  \"elements\": [\n"
+                                 "    {\n"
+                                 "      \"tag\": 1,\n"
+                                 "      \"colour\": 31,\n"
+                                 "      \"mono\": 7,\n"
+                                 "      \"description\": \"Window background\"\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"tag\": 2,\n"
+                                 "      \"colour\": 27,\n"))
+        << exported.out;
+
+    const ToolRun imported = tool({"import", "COPY", "-"}, exported.out);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "");
+    const ToolRun again = tool({"export", "COPY"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(without_name(again.out), without_name(exported.out));
+    EXPECT_NE(again.out.find("\"name\": \"COPY\""), std::string::npos) << again.out;
+
+    // Added as kromats adds a style: a record with the JSON's description, and a file of
+    // the elements as Save writes them.
+    const std::vector<e2e::CatalogEntry> catalog = e2e::read_catalog();
+    EXPECT_NE(std::find(catalog.begin(), catalog.end(), e2e::CatalogEntry{"COPY", "Light text on blue"}),
+              catalog.end());
+    EXPECT_TRUE(read("COPY.sty").starts_with("001,031,007,Window background\n002,027,007,Window frame\n003,"));
+}
+
+TEST_F(Exchange, StyleFileFormatRoundTrip) {
+    const ToolRun exported = tool({"export", "DARK", "--format", "sty"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    // The file as Save writes it: no comment, one normalised line per element.
+    EXPECT_TRUE(exported.out.starts_with("001,007,007,Window background\n002,008,007,Window frame\n")) << exported.out;
+    EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 22);
+
+    ASSERT_EQ(tool({"import", "NIGHT", "--format=sty"}, exported.out).status, 0);
+    EXPECT_EQ(read("NIGHT.sty"), exported.out);
+    EXPECT_EQ(tool({"export", "NIGHT", "--format", "sty"}).out, exported.out);
+}
+
+TEST_F(Exchange, ImportIntoAStyleReplacesItsElementsAndKeepsItsDescription) {
+    const std::string json =
+        "{\"description\": \"not taken: BLUE exists\", \"elements\": [\n"
+        "  {\"tag\": 7, \"colour\": 30, \"mono\": 15, \"description\": \" Title, active\"}]}";
+    const ToolRun run = tool({"import", "blue", "-"}, json);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("blue.sty"), "007,030,015, Title, active\n");
+    EXPECT_FALSE(exists("BLUE.sty"));  // the file the name reaches, in its own letter case
+    const std::vector<e2e::CatalogEntry> catalog = e2e::read_catalog();
+    EXPECT_NE(std::find(catalog.begin(), catalog.end(), e2e::CatalogEntry{"BLUE", "Light text on blue"}),
+              catalog.end());
+}
+
+TEST_F(Exchange, ImportOfANewStyleNeverTakesOverAFileNoStyleNames) {
+    write("ORPHAN.sty", "001,112,112,left by a crash between a rename's two steps\n");
+    const auto before = contents();
+    const ToolRun run = tool({"import", "orphan"}, R"({"description": "d", "elements": []})");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kromats-style: ORPHAN.sty already exists\n");
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(Exchange, DescriptionsTravelAsTheDisplayShowsThem) {
+    // Code page 437 bytes in the file (0x82 is é, 0x09 shows as ○), UTF-8 in the JSON.
+    write("blue.sty", "001,031,007,Caf\x82 \x09 list\n");
+    const ToolRun exported = tool({"export", "BLUE"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.out.find("\"description\": \"Café ○ list\""), std::string::npos) << exported.out;
+    ASSERT_EQ(tool({"import", "CAFE"}, exported.out).status, 0);
+    EXPECT_EQ(read("CAFE.sty"), "001,031,007,Caf\x82 \x09 list\n");
+}
+
+TEST_F(Exchange, ExportOfAStyleThatIsNotThere) {
+    const ToolRun run = tool({"export", "NOPE"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kromats-style: there is no style NOPE in the catalog\n");
+}
+
+}  // namespace
+}  // namespace style_tool
