@@ -12,9 +12,9 @@
 #include <map>
 #include <random>
 
-#include "runtime/crc32c.h"
 #include "cut_tail.h"
 #include "mapped_file.h"
+#include "runtime/crc32c.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
 
