@@ -3,6 +3,7 @@
 #include "kromat03/style_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "runtime/text.h"
@@ -49,11 +50,14 @@ struct FieldViews {
                                 : 3};
 }
 
-void write_number(char* out, std::uint8_t n) {  // the picture "p###p"
-    out[0] = char('0' + n / 100);
-    out[1] = char('0' + n / 10 % 10);
-    out[2] = char('0' + n % 10);
-}
+// Every byte as the picture "p###p" writes it, with the comma that follows it in a data
+// line: a Save writes three of them per element, each one four-byte copy.
+constexpr auto numbers_with_comma = [] {
+    std::array<std::array<char, 4>, 256> table{};
+    for (int n = 0; n < 256; ++n)
+        table[std::size_t(n)] = {char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10), ','};
+    return table;
+}();
 
 }  // namespace
 
@@ -104,16 +108,13 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
 
 void write_style_line(const kromats::ElementLine& element, rt::FixedText<style_record_length>& record) {
     char* out = record.chars;
-    write_number(out, element.TAG);
-    out[3] = ',';
-    write_number(out + 4, element.COLOR);
-    out[7] = ',';
-    write_number(out + 8, element.MONO);
-    out[11] = ',';
-    const std::string_view description = element.DESCRIPTION.view();
-    std::memcpy(out + 12, description.data(), description.size());
-    const std::size_t used = 12 + description.size();
-    std::memset(out + used, ' ', style_record_length - used);
+    std::memcpy(out, numbers_with_comma[element.TAG].data(), 4);
+    std::memcpy(out + 4, numbers_with_comma[element.COLOR].data(), 4);
+    std::memcpy(out + 8, numbers_with_comma[element.MONO].data(), 4);
+    constexpr std::size_t numbers = 12, description = sizeof element.DESCRIPTION.chars;
+    static_assert(numbers + description <= style_record_length);
+    std::memcpy(out + numbers, element.DESCRIPTION.chars, description);
+    std::memset(out + numbers + description, ' ', style_record_length - numbers - description);
 }
 
 std::string encode_style_line(const kromats::ElementLine& element) {

@@ -54,9 +54,14 @@ struct LastUsed {
 };
 LastUsed last_used;
 
-QueueStore& store_of(const QueueControlBlock& q) {
-    if (last_used.queue != &q) last_used = {&q, &stores()[&q]};
+[[gnu::noinline]] QueueStore& store_of_another(const QueueControlBlock& q) {
+    last_used = {&q, &stores()[&q]};
     return *last_used.store;
+}
+QueueStore& store_of(const QueueControlBlock& q) {
+    if (last_used.queue == &q) [[likely]]
+        return *last_used.store;
+    return store_of_another(q);
 }
 
 std::span<std::uint8_t> line_record(const QueueControlBlock& q) {

@@ -21,6 +21,7 @@
 
 #include "os_file.h"
 #include "read_buffer.h"
+#include "rewrite_lines.h"
 #include "runtime/text_lines.h"
 #include "share_lock.h"
 
@@ -67,7 +68,7 @@ private:
     Fd temp_fd_;
     std::string temp_name_;
     off_t temp_end_ = 0;
-    std::string rewrite_;
+    RewriteLines rewrite_;
     std::uint16_t rewrite_failure_ = 0;
 };
 

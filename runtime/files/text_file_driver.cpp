@@ -157,24 +157,25 @@ TextFile* open_file_of(FileControlBlock& fcb) {
     if (!file) files::report(err::not_open, files::fcb_file_name(fcb));
     return file;
 }
-}  // namespace
 
-namespace files {
-std::uint16_t commit_text_files() {
-    std::uint16_t failure = err::none;
-    std::string failed;
-    table().for_each([&](TextFile& file) {
-        if (auto code = file.commit(); code && !failure) {
-            failure = code;
-            failed = file.name();
-        }
-    });
-    if (failure) report(failure, failed);
-    return failure;
+// The name goes only into a report: the calls made once per line do not build it.
+[[gnu::noinline]] DriverResult failed(std::uint16_t code, const FileControlBlock& fcb) {
+    return files::reported(code, files::fcb_file_name(fcb));
 }
-}  // namespace files
+DriverResult reported(std::uint16_t code, const FileControlBlock& fcb) {
+    if (code != err::none) [[unlikely]]
+        return failed(code, fcb);
+    clear_error();
+    return {};
+}
+DriverResult end_of_file(TextFile& file, const FileControlBlock& fcb) {
+    bool end = true;
+    (void)reported(file.at_end(fcb.record_length.get(), end), fcb);
+    return {end ? 1u : 0u, {}};
+}
 
-DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
+// Every function but those a file's lines go through one by one.
+[[gnu::noinline]] DriverResult other_function(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
     switch (function) {
     case fn::open: return open(fcb, extra.number);
     case fn::create: return create(fcb);
@@ -195,24 +196,43 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     }
     TextFile* file = open_file_of(fcb);
     if (!file) return {};
-    // The name goes only into a report: the calls made once per line do not build it.
-    auto reported = [&fcb](std::uint16_t code) -> DriverResult {
-        if (code != err::none) return files::reported(code, files::fcb_file_name(fcb));
-        clear_error();
-        return {};
-    };
     switch (function) {
-    case fn::start_reading: return reported(file->start_reading(fcb.record_length.get()));
-    case fn::end_of_file: {
-        bool end = true;
-        (void)reported(file->at_end(fcb.record_length.get(), end));
-        return {end ? 1u : 0u, {}};
+    case fn::start_reading: return reported(file->start_reading(fcb.record_length.get()), fcb);
+    case fn::end_of_file: return end_of_file(*file, fcb);
+    case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)), fcb);
+    case fn::add_record: return reported(file->append(files::fcb_record(fcb)), fcb);
+    case fn::empty_file: return reported(file->empty(), fcb);
+    default: return reported(err::invalid_function, fcb);
     }
-    case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)));
-    case fn::add_record: return reported(file->append(files::fcb_record(fcb)));
-    case fn::empty_file: return reported(file->empty());
-    default: return reported(err::invalid_function);
+}
+}  // namespace
+
+namespace files {
+std::uint16_t commit_text_files() {
+    std::uint16_t failure = err::none;
+    std::string failed;
+    table().for_each([&](TextFile& file) {
+        if (auto code = file.commit(); code && !failure) {
+            failure = code;
+            failed = file.name();
+        }
+    });
+    if (failure) report(failure, failed);
+    return failure;
+}
+}  // namespace files
+
+DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
+    // The calls made once per line (a Save of a large style makes a hundred thousand) go
+    // straight to the open file; the rest, and a block that is not open, go the long way.
+    if (function == fn::add_record || function == fn::read_next || function == fn::end_of_file) {
+        if (TextFile* file = table().find(fcb)) [[likely]] {
+            if (function == fn::add_record) return reported(file->append(files::fcb_record(fcb)), fcb);
+            if (function == fn::read_next) return reported(file->read_next(files::fcb_record(fcb)), fcb);
+            return end_of_file(*file, fcb);
+        }
     }
+    return other_function(function, fcb, extra);
 }
 
 }  // namespace rt
