@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -70,6 +71,18 @@ std::span<std::uint8_t> line_record(const QueueControlBlock& q) {
 
 bool exists(const QueueStore& s, std::int32_t entry) { return entry >= 1 && entry <= s.count; }
 
+// A line of up to 64 bytes (every line of the program's queues) copied inline in two
+// overlapping moves of a fixed size, rather than by a call made for each entry a Save gets.
+void copy_line(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    auto two = [&]<std::size_t size>(std::integral_constant<std::size_t, size>) {
+        std::memcpy(to, from, size);
+        std::memcpy(to + n - size, from + n - size, size);
+    };
+    if (n >= 32 && n <= 64) two(std::integral_constant<std::size_t, 32>{});
+    else if (n >= 16 && n < 32) two(std::integral_constant<std::size_t, 16>{});
+    else std::memcpy(to, from, n);
+}
+
 void missing_entry(std::int32_t entry) {
     set_error(err::entry_not_found, {}, "Queue entry " + std::to_string(entry) + " not found");
 }
@@ -90,7 +103,7 @@ void queue_get(QueueControlBlock& q, std::int32_t entry) {
     QueueStore& s = store_of(q);
     if (!exists(s, entry)) return missing_entry(entry);
     std::span<std::uint8_t> line = line_record(q);
-    std::copy_n(s.entry(entry), std::min(s.length, line.size()), line.begin());
+    copy_line(line.data(), s.entry(entry), std::min(s.length, line.size()));
     s.last_read = entry;
     clear_error();
 }

@@ -13,9 +13,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string_view>
+
+#include "kept_buffer.h"
 
 namespace rt::files::text {
 
@@ -55,36 +56,76 @@ inline std::size_t length_without_trailing_blanks(std::span<const std::uint8_t> 
 class RewriteLines {
 public:
     static constexpr std::size_t block = std::size_t(1) << 20;  // written out at this size
-    // Room beyond a full block for the line that fills it: the usual record and its line end.
-    static constexpr std::size_t spare = 128;
+    // Room beyond a full block for the records taken in as they are (below), and the one
+    // that fills it.
+    static constexpr std::size_t spare = (std::size_t(64) << 10) + 128;
 
     void start() {
-        if (!bytes_) bytes_ = std::make_unique_for_overwrite<char[]>(block + spare);
-        used_ = 0;
+        bytes_ = buffer_.reserve(block + spare);
+        used_ = raw_end_ = 0;
     }
     void release() {
-        bytes_.reset();
-        used_ = 0;
+        buffer_.release();
+        bytes_ = nullptr;
+        used_ = raw_end_ = 0;
     }
-    // Whether a record of this size fits after the lines held now.
-    bool fits(std::size_t record_size) const { return record_size < block + spare - used_; }
-    // The first `length` bytes of the record as the next line (it must fit). True when a
+    // Whether a record of this size fits after what is held now.
+    bool fits(std::size_t record_size) const { return record_size < block + spare - raw_end_; }
+    // The record without its trailing blanks as the next line (it must fit). True when a
     // block is full and due to be written.
-    bool add(std::span<const std::uint8_t> record, std::size_t length) {
-        char* at = bytes_.get() + used_;
-        constexpr std::size_t usual = 80;
-        if (record.size() == usual) std::memcpy(at, record.data(), usual);
-        else std::memcpy(at, record.data(), length);
-        at[length] = '\n';
+    bool add(std::span<const std::uint8_t> record) {
+        if (record.size() == usual) {
+            std::memcpy(bytes_ + raw_end_, record.data(), usual);
+            raw_end_ += slot;
+            // Cut to lines while they are still in the cache.
+            if (raw_end_ - used_ >= raw_run) compact();
+            return used_ >= block;
+        }
+        compact();
+        const std::size_t length = length_without_trailing_blanks(record);
+        std::memcpy(bytes_ + used_, record.data(), length);
+        bytes_[used_ + length] = '\n';
         used_ += length + 1;
+        raw_end_ = used_;
         return used_ >= block;
     }
-    std::string_view held() const { return {bytes_.get(), used_}; }
-    void clear() { used_ = 0; }
+    // The lines held.
+    std::string_view lines() {
+        compact();
+        return {bytes_, used_};
+    }
+    void clear() { used_ = raw_end_ = 0; }
 
 private:
-    std::unique_ptr<char[]> bytes_;
-    std::size_t used_ = 0;
+    // The usual 80-byte record (a style line) is taken as it is, into a slot of its own,
+    // and cut to its line only when the lines are wanted: the program has just written the
+    // record, in stores of other sizes than a line's loads, and a load that spans several
+    // stores waits until they have reached the cache; a copy of the whole record makes
+    // that wait once, where the search for its end and a copy of its length would each
+    // depend on it and hold up every line after it.
+    static constexpr std::size_t usual = 80, slot = usual + 1;
+    static constexpr std::size_t raw_run = std::size_t(64) << 10;  // records taken in before they are cut
+    void compact() {
+        char* const bytes = bytes_;
+        std::size_t used = used_;
+        for (std::size_t at = used; at < raw_end_; at += slot) {
+            // Moved whole, from a slot at or after where its line goes (all of it read
+            // before any of it is written); the bytes past its line end are overwritten by
+            // the next line.
+            std::uint8_t record[usual];
+            std::memcpy(record, bytes + at, usual);
+            const std::size_t length = length_without_trailing_blanks(record);
+            std::memcpy(bytes + used, record, usual);
+            bytes[used + length] = '\n';
+            used += length + 1;
+        }
+        used_ = raw_end_ = used;
+    }
+
+    KeptBuffer buffer_;
+    char* bytes_ = nullptr;
+    std::size_t used_ = 0;     // the lines, from the start
+    std::size_t raw_end_ = 0;  // records after them, in slots, from used_ to here
 };
 
 }  // namespace rt::files::text

@@ -120,7 +120,7 @@ std::uint16_t TextFile::start_reading(std::size_t width) {
     off_t file = 0;
     if (auto code = file_size(from, file)) return code;
     if (file > max_file_size) return err::file_too_large;
-    const std::string_view gathered = temp_fd_.valid() ? rewrite_.held() : std::string_view();
+    const std::string_view gathered = temp_fd_.valid() ? rewrite_.lines() : std::string_view();
     lines_ = {};
     char* content = content_.reserve(std::size_t(file) + gathered.size());
     std::size_t size = 0;
@@ -182,17 +182,19 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
 
 std::uint16_t TextFile::append(std::span<const std::uint8_t> record) {
     if (!mode_.write) return err::access_denied;
-    const std::size_t length = length_without_trailing_blanks(record);
-    if (!temp_fd_.valid()) return append_to_file({reinterpret_cast<const char*>(record.data()), length});
+    if (!temp_fd_.valid()) {
+        const std::size_t length = length_without_trailing_blanks(record);
+        return append_to_file({reinterpret_cast<const char*>(record.data()), length});
+    }
     if (rewrite_failure_) return rewrite_failure_;
     // A record longer than the room left (never a style line's) goes after what is held.
     if (!rewrite_.fits(record.size()) && (rewrite_failure_ = write_rewrite())) return rewrite_failure_;
-    if (rewrite_.add(record, length)) rewrite_failure_ = write_rewrite();
+    if (rewrite_.add(record)) rewrite_failure_ = write_rewrite();
     return rewrite_failure_;
 }
 
 std::uint16_t TextFile::write_rewrite() {
-    const std::string_view held = rewrite_.held();
+    const std::string_view held = rewrite_.lines();
     const std::uint16_t code =
         write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(held.data()), held.size()}, temp_end_);
     temp_end_ += off_t(held.size());

@@ -2,7 +2,7 @@
 // One open text file: lines as records, appends, and the rewrite that empty-file starts.
 //
 // Reading takes the whole file in with one read (into a buffer kept from one read to the
-// next, read_buffer.h) and hands out its lines from there.
+// next, kept_buffer.h) and hands out its lines from there.
 // A rewrite never touches the file itself: empty-file makes a hidden temporary file beside
 // it, which already carries this open's share locks; the new lines gather in memory and
 // go to the temporary in blocks of a MiB (a style file of under a MiB, tens of thousands
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "kept_buffer.h"
 #include "os_file.h"
-#include "read_buffer.h"
 #include "rewrite_lines.h"
 #include "runtime/text_lines.h"
 #include "share_lock.h"
@@ -59,7 +59,7 @@ private:
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     // What reading started on, and where it has got to.
-    ReadBuffer content_;
+    KeptBuffer content_;
     LineReader lines_;
     bool read_started_ = false;
     std::size_t width_ = 80;

@@ -109,6 +109,34 @@ TEST_F(TextDriver, ARewriteDropsExactlyTheTrailingBlanksOfEveryRecord) {
     EXPECT_EQ(workspace_.read("t.sty"), expected);
 }
 
+TEST_F(TextDriver, ARewriteKeepsItsLinesInOrderWhateverTheRecordLength) {
+    // Records of the usual 80 bytes and shorter ones in turn, more than a block of the
+    // rewrite holds, and a read of the open file half-way.
+    workspace_.write("t.sty", "old\n");
+    ASSERT_EQ(open_style("t.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    std::string expected;
+    Lines first_lines;
+    for (long i = 0; i < 20000; ++i) {
+        const bool short_record = i % 7 == 3;
+        blocks_->style.record_length = U16(short_record ? 21 : 80);
+        std::string line = numbered("%05ld,", i) + std::string(std::size_t(i % 75), char('a' + i % 26));
+        if (i % 11 == 0) line += "   x";  // blanks inside a line stay
+        put_line(line);
+        ASSERT_EQ(style(fn::add_record), 0) << i;
+        const std::string written = rt::clip(line.substr(0, short_record ? 21 : 80));
+        expected += written + "\n";
+        if (i < 4000) first_lines.push_back(written);
+        if (i == 3999) {
+            blocks_->style.record_length = U16(80);
+            EXPECT_EQ(read_all(), first_lines);
+        }
+    }
+    blocks_->style.record_length = U16(80);
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("t.sty"), expected);
+}
+
 TEST_F(TextDriver, CreateMakesAnEmptyFileUnderTheNameAsGiven) {
     set_text(blocks_->style_name, "New.sty");
     EXPECT_EQ(style(fn::create), 0);

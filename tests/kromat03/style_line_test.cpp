@@ -1,6 +1,7 @@
 // Style file lines: decoding one record into an element, encoding an element.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "kromat03/style_line.h"
@@ -125,6 +126,17 @@ TEST(StyleLine, WritingOneElement) {
     const std::string written = kromat03::encode_style_line(element(7, 7, 7, forty));
     EXPECT_EQ(written.size(), 80u);
     EXPECT_EQ(written, pad("007,007,007," + forty, 80));
+}
+
+TEST(StyleLine, EveryByteIsWrittenInThreeDigits) {
+    for (int n = 0; n < 256; ++n) {
+        const int colour = (n + 1) % 256, mono = 255 - n;
+        char numbers[16];
+        std::snprintf(numbers, sizeof numbers, "%03d,%03d,%03d,", n, colour, mono);
+        const std::string written =
+            kromat03::encode_style_line(element(std::uint8_t(n), std::uint8_t(colour), std::uint8_t(mono), "d"));
+        EXPECT_EQ(written.substr(0, 12), numbers);
+    }
 }
 
 TEST(StyleLine, ReadWriteReadRoundTrip) {
