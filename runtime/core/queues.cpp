@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "runtime/errors.h"
@@ -71,16 +70,21 @@ std::span<std::uint8_t> line_record(const QueueControlBlock& q) {
 
 bool exists(const QueueStore& s, std::int32_t entry) { return entry >= 1 && entry <= s.count; }
 
-// A line of up to 64 bytes (every line of the program's queues) copied inline in two
-// overlapping moves of a fixed size, rather than by a call made for each entry a Save gets.
+// A line of 16 to 64 bytes (every line of the program's queues) copied inline in 16-byte
+// pieces, rather than by a call made for each entry a Save gets: from the start, and a last
+// one that ends where the line ends (bytes 0-15, 16-31 and 29-44 of a 45-byte line). What
+// reads the line record straight after a get (a Save composes each element's line from it)
+// loads within those pieces: a load inside one store is handed on from it at once, where
+// one that spans two waits until both have reached the cache.
 void copy_line(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-    auto two = [&]<std::size_t size>(std::integral_constant<std::size_t, size>) {
-        std::memcpy(to, from, size);
-        std::memcpy(to + n - size, from + n - size, size);
-    };
-    if (n >= 32 && n <= 64) two(std::integral_constant<std::size_t, 32>{});
-    else if (n >= 16 && n < 32) two(std::integral_constant<std::size_t, 16>{});
-    else std::memcpy(to, from, n);
+    if (n < 16 || n > 64) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    std::memcpy(to, from, 16);
+    if (n > 32) std::memcpy(to + 16, from + 16, 16);
+    if (n > 48) std::memcpy(to + 32, from + 32, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
 }
 
 void missing_entry(std::int32_t entry) {

@@ -180,7 +180,7 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
     return code;
 }
 
-std::uint16_t TextFile::append(std::span<const std::uint8_t> record) {
+std::uint16_t TextFile::append_otherwise(std::span<const std::uint8_t> record) {
     if (!mode_.write) return err::access_denied;
     if (!temp_fd_.valid()) {
         const std::size_t length = length_without_trailing_blanks(record);
@@ -197,6 +197,10 @@ std::uint16_t TextFile::write_rewrite() {
     const std::string_view held = rewrite_.lines();
     const std::uint16_t code =
         write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(held.data()), held.size()}, temp_end_);
+    // The block starts on its way to the disk while the next ones are gathered, so that the
+    // commit's sync finds most of a large rewrite written. Only a start: the sync is what
+    // makes it durable, and reports what failed.
+    if (!code) (void)::sync_file_range(temp_fd_.get(), temp_end_, off_t(held.size()), SYNC_FILE_RANGE_WRITE);
     temp_end_ += off_t(held.size());
     rewrite_.clear();
     return code;

@@ -22,6 +22,7 @@
 #include "kept_buffer.h"
 #include "os_file.h"
 #include "rewrite_lines.h"
+#include "runtime/errors.h"
 #include "runtime/text_lines.h"
 #include "share_lock.h"
 
@@ -44,12 +45,22 @@ public:
     // End of file for reading; reading starts at the first line if it has not started.
     [[nodiscard]] std::uint16_t at_end(std::size_t width, bool& end);
     [[nodiscard]] std::uint16_t read_next(std::span<std::uint8_t> record);
-    [[nodiscard]] std::uint16_t append(std::span<const std::uint8_t> record);
+    [[nodiscard]] std::uint16_t append(std::span<const std::uint8_t> record) {
+        // A style line into a rewrite that is going well, inline: a Save appends one per
+        // element, and the usual record always finds room.
+        if (record.size() == RewriteLines::usual && temp_fd_.valid() && !rewrite_failure_ && mode_.write) {
+            if (rewrite_.add(record)) [[unlikely]]
+                return rewrite_failure_ = write_rewrite();
+            return err::none;
+        }
+        return append_otherwise(record);
+    }
     [[nodiscard]] std::uint16_t empty();
 
 private:
     [[nodiscard]] std::uint16_t follow_replacement();
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
+    [[nodiscard]] std::uint16_t append_otherwise(std::span<const std::uint8_t> record);
     [[nodiscard]] std::uint16_t append_to_file(std::string_view line);
     [[nodiscard]] std::uint16_t write_rewrite();  // the gathered lines to the temporary
 

@@ -128,14 +128,16 @@ TEST(StyleLine, WritingOneElement) {
     EXPECT_EQ(written, pad("007,007,007," + forty, 80));
 }
 
-TEST(StyleLine, EveryByteIsWrittenInThreeDigits) {
+TEST(StyleLine, EveryByteIsWrittenInThreeDigitsAndNothingElseOfTheElement) {
+    std::string description(40, ' ');
+    for (std::size_t i = 0; i + 1 < description.size(); ++i) description[i] = char('A' + i % 26);
     for (int n = 0; n < 256; ++n) {
         const int colour = (n + 1) % 256, mono = 255 - n;
-        char numbers[16];
+        ElementLine e = element(std::uint8_t(n), std::uint8_t(colour), std::uint8_t(mono), description);
+        e.FIFTH = rt::U16(0x5A5A);  // never part of the line
+        char numbers[40];
         std::snprintf(numbers, sizeof numbers, "%03d,%03d,%03d,", n, colour, mono);
-        const std::string written =
-            kromat03::encode_style_line(element(std::uint8_t(n), std::uint8_t(colour), std::uint8_t(mono), "d"));
-        EXPECT_EQ(written.substr(0, 12), numbers);
+        EXPECT_EQ(kromat03::encode_style_line(e), pad(numbers + description, 80)) << n;
     }
 }
 
