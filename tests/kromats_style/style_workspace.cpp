@@ -7,6 +7,7 @@
 #include "runtime/address.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
+#include "runtime/program.h"
 
 namespace style_tool {
 
