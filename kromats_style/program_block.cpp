@@ -18,7 +18,7 @@ ProgramBlock::ProgramBlock() {
     the_block.CLR.STYLE_FILE.blank();
     the_block.CLR.DESCRIPTION.blank();
     the_block.STY.STYLES.blank();
-    rt::ProgramMemory::attach({std::span(reinterpret_cast<std::uint8_t*>(&the_block), sizeof the_block), {}});
+    rt::ProgramMemory::attach({rt::bytes_of(the_block), {}});
 }
 
 ProgramBlock::~ProgramBlock() {

@@ -1,5 +1,9 @@
 // export and import: a style goes out as JSON (or as its style file) and comes back the same.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 
 #include "style_workspace.h"
 
@@ -84,6 +88,44 @@ TEST_F(Exchange, ImportOfANewStyleNeverTakesOverAFileNoStyleNames) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kromats-style: ORPHAN.sty already exists\n");
     EXPECT_EQ(contents(), before);
+}
+
+// Files of the processes started while it lives cannot grow past `bytes`: a write beyond
+// that fails (EFBIG) as on a full disk, instead of ending the writer with SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t previous_ = SIG_DFL;
+};
+
+TEST_F(Exchange, ANewStyleWhoseRecordIsRefusedLeavesNoFileBehind) {
+    // The new style's file is small enough to be written, the catalog cannot grow by the
+    // record: the file comes first, the record is refused, and the file goes again.
+    const auto before = contents();
+    ToolRun run;
+    {
+        FileSizeLimit limit(std::filesystem::file_size(dir() / "COLORS"));
+        run = tool({"import", "NEW", "-"},
+                   R"({"description": "d", "elements": [{"tag": 1, "colour": 31, "mono": 7, "description": "x"}]})");
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("kromats-style: "), std::string::npos) << run.err;
+    EXPECT_EQ(contents(), before) << run.err;
 }
 
 TEST_F(Exchange, DescriptionsTravelAsTheDisplayShowsThem) {

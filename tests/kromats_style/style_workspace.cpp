@@ -7,13 +7,14 @@
 #include "runtime/address.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
+#include "runtime/program.h"
 
 namespace style_tool {
 
 void write_catalog(const Records& records) {
     static kromats::ProgramData d;
     d = kromats::initial_program_data();
-    rt::ProgramMemory::attach({std::span(reinterpret_cast<std::uint8_t*>(&d), sizeof d), {}});
+    rt::ProgramMemory::attach({rt::bytes_of(d), {}});
     rt::ZORRTM21(rt::fn::create, d.COLORS, {});
     ASSERT_EQ(rt::error_code(), rt::err::none) << rt::error_text();
     rt::ZORRTM21(rt::fn::open, d.COLORS, {rt::open_mode::normal, {}, {}});
