@@ -171,6 +171,7 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
     }
     bytes.append(line);
     bytes += '\n';
+    if (end + off_t(bytes.size()) > max_file_size) return err::file_too_large;
     std::uint16_t code = write_at(fd_.get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, end);
     if (!code) code = sync_data(fd_.get());
     // The line's failure is what the caller learns. Taking its bytes off again is best
@@ -195,6 +196,11 @@ std::uint16_t TextFile::append_otherwise(std::span<const std::uint8_t> record) {
 
 std::uint16_t TextFile::write_rewrite() {
     const std::string_view held = rewrite_.lines();
+    // A file the next open would refuse is never written: the old one stays.
+    if (temp_end_ + off_t(held.size()) > max_file_size) {
+        rewrite_.clear();
+        return err::file_too_large;
+    }
     const std::uint16_t code =
         write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(held.data()), held.size()}, temp_end_);
     // The block starts on its way to the disk while the next ones are gathered, so that the

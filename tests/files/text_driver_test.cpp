@@ -232,6 +232,32 @@ TEST_F(TextDriver, ARewriteThatCannotBeWrittenWholeIsDroppedNotCommitted) {
     EXPECT_EQ(workspace_.read("s.sty"), "fresh\n");
 }
 
+TEST_F(TextDriver, NoRewriteOrAddMakesAFileTheNextOpenWouldRefuse) {
+    // 256 MiB of lines is one line more than a style file may hold: the rewrite is
+    // refused as a file that large is at open, and the old file stays as it was.
+    workspace_.write("s.sty", "old\n");
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    put_line(std::string(80, 'x'));
+    const long fitting = (256l << 20) / 81;
+    std::uint16_t added = err::none;
+    for (long i = 0; i <= fitting && added == err::none; ++i) added = style(fn::add_record);
+    const std::uint16_t closed = style(fn::close);
+    EXPECT_TRUE(added == err::file_too_large || closed == err::file_too_large) << added << " " << closed;
+    ASSERT_EQ(std::filesystem::file_size("s.sty"), 4u);  // not compared whole: a failure would print it
+    EXPECT_EQ(workspace_.read("s.sty"), "old\n");
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    // A file at the limit takes no line more.
+    std::filesystem::resize_file("s.sty", std::uintmax_t(256) << 20);
+    ASSERT_EQ(open_style("s.sty"), 0);
+    put_line("one more");
+    EXPECT_EQ(style(fn::add_record), err::file_too_large);
+    EXPECT_EQ(std::filesystem::file_size("s.sty"), std::uintmax_t(256) << 20);
+}
+
 TEST_F(TextDriver, HaltCommitsAPendingRewrite) {
     workspace_.write("h.sty", "old\n");
     pid_t pid = ::fork();
