@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "control_block_access.h"
 #include "driver_errors.h"
@@ -90,13 +91,22 @@ DriverResult remove_file(FileControlBlock& fcb) {
     return files::reported(files::sync_directory(), name);
 }
 
-DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
-    if (files::commit_text_files()) return {};
-    std::string source = files::fcb_file_name(fcb);
-    std::string target =
-        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
+// What a copy or a rename starts with: pending rewrites committed (a failed commit is the
+// call's report), then the file's own name and the new one, each a name a style file may
+// have. Empty when the call may go on; its result otherwise.
+std::optional<DriverResult> two_names(FileControlBlock& fcb, std::string_view target_raw, std::string& source,
+                                      std::string& target) {
+    if (files::commit_text_files()) return DriverResult{};
+    source = files::fcb_file_name(fcb);
+    target = files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
     if (!files::allowed_name(source)) return files::reported(err::invalid_name, source);
     if (!files::allowed_name(target)) return files::reported(err::invalid_name, target);
+    return std::nullopt;
+}
+
+DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
+    std::string source, target;
+    if (auto refused = two_names(fcb, target_raw, source, target)) return *refused;
     std::string existing_source, existing_target;
     if (auto code = files::find_existing(source, existing_source)) return files::reported(code, source);
     if (existing_source.empty()) return files::reported(err::file_not_found, source);
@@ -123,12 +133,8 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
 }
 
 DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {
-    if (files::commit_text_files()) return {};
-    std::string source = files::fcb_file_name(fcb);
-    std::string target =
-        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
-    if (!files::allowed_name(source)) return files::reported(err::invalid_name, source);
-    if (!files::allowed_name(target)) return files::reported(err::invalid_name, target);
+    std::string source, target;
+    if (auto refused = two_names(fcb, target_raw, source, target)) return *refused;
     if (TextFile* open_file = table().find(fcb)) {
         (void)open_file->close();  // nothing left to commit: see above
         table().erase(fcb);
