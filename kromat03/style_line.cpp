@@ -3,6 +3,8 @@
 #include "kromat03/style_line.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "runtime/text.h"
@@ -49,11 +51,14 @@ struct FieldViews {
                                 : 3};
 }
 
-void write_number(char* out, std::uint8_t n) {  // the picture "p###p"
-    out[0] = char('0' + n / 100);
-    out[1] = char('0' + n / 10 % 10);
-    out[2] = char('0' + n % 10);
-}
+// Every byte as the picture "p###p" writes it, with the comma that follows it in a data
+// line: a Save writes three of them per element, each one four-byte copy.
+constexpr auto numbers_with_comma = [] {
+    std::array<std::array<char, 4>, 256> table{};
+    for (int n = 0; n < 256; ++n)
+        table[std::size_t(n)] = {char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10), ','};
+    return table;
+}();
 
 }  // namespace
 
@@ -103,17 +108,26 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
 }
 
 void write_style_line(const kromats::ElementLine& element, rt::FixedText<style_record_length>& record) {
+    // "ttt,ccc,mmm," then the description at column 13, blanks to the end. A Save composes
+    // the record of every element straight after the queue has stored the element into its
+    // line record, in 16-byte pieces (bytes 0-15, 16-31 and 29-44): the element is read
+    // within those pieces (a load inside one store is handed on from it at once, one that
+    // spans two waits until both have reached the cache) and put where the description
+    // goes whole, numbers and fifth field too; the numbers and the blanks then go over what
+    // is not the description.
+    static_assert(sizeof(kromats::ElementLine) == 45 && offsetof(kromats::ElementLine, DESCRIPTION) == 3);
+    constexpr std::size_t shift = 12 - 3;  // from the element's bytes to the record's
     char* out = record.chars;
-    write_number(out, element.TAG);
-    out[3] = ',';
-    write_number(out + 4, element.COLOR);
-    out[7] = ',';
-    write_number(out + 8, element.MONO);
-    out[11] = ',';
-    const std::string_view description = element.DESCRIPTION.view();
-    std::memcpy(out + 12, description.data(), description.size());
-    const std::size_t used = 12 + description.size();
-    std::memset(out + used, ' ', style_record_length - used);
+    const auto* in = reinterpret_cast<const char*>(&element);
+    std::memcpy(out + shift, in, 16);
+    std::memcpy(out + shift + 16, in + 16, 8);
+    std::memcpy(out + shift + 21, in + 21, 8);
+    std::memcpy(out + shift + 29, in + 29, 16);
+    std::memcpy(out, numbers_with_comma[element.TAG].data(), 4);
+    std::memcpy(out + 4, numbers_with_comma[element.COLOR].data(), 4);
+    std::memcpy(out + 8, numbers_with_comma[element.MONO].data(), 4);
+    constexpr std::size_t line_end = 12 + sizeof element.DESCRIPTION.chars;
+    std::memset(out + line_end, ' ', style_record_length - line_end);
 }
 
 std::string encode_style_line(const kromats::ElementLine& element) {

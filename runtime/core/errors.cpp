@@ -4,12 +4,6 @@
 namespace rt {
 namespace {
 
-// The code is read and cleared after every operation, several times for each line of a
-// style file that is read or saved: it and whether the texts hold anything are plain
-// constant-initialised values, and the texts are only reached when they do.
-constinit std::uint16_t current_code = err::none;
-constinit bool texts_held = false;
-
 struct ErrorTexts {
     std::string text;
     std::string file;
@@ -49,21 +43,15 @@ std::string_view error_text_for(std::uint16_t code) {
     }
 }
 
-std::uint16_t error_code() { return current_code; }
-std::string error_text() { return texts_held ? texts().text : std::string(); }
-std::string error_file() { return texts_held ? texts().file : std::string(); }
+std::string error_text() { return error_state::texts_held ? texts().text : std::string(); }
+std::string error_file() { return error_state::texts_held ? texts().file : std::string(); }
 
 void set_error(std::uint16_t code, std::string_view file, std::string_view text) {
     ErrorTexts& t = texts();
-    current_code = code;
+    error_state::code = code;
     t.text = text.empty() ? std::string(error_text_for(code)) : std::string(text);
     t.file = std::string(file);
-    texts_held = true;
-}
-
-void clear_error() {
-    current_code = err::none;
-    texts_held = false;
+    error_state::texts_held = true;
 }
 
 }  // namespace rt

@@ -9,9 +9,6 @@
 namespace rt {
 namespace {
 
-ProgramImage g_image;
-bool g_attached = false;
-
 [[noreturn]] void fault(const char* what, std::uint32_t value) {
     char address[16];
     std::snprintf(address, sizeof address, "0x%08X", unsigned(value));
@@ -22,49 +19,46 @@ bool g_attached = false;
 }  // namespace
 
 void ProgramMemory::attach(ProgramImage image) {
-    g_image = image;
-    g_attached = true;
+    image_ = image;
+    attached_ = true;
 }
 
 void ProgramMemory::detach() {
-    g_image = {};
-    g_attached = false;
+    image_ = {};
+    attached_ = false;
 }
 
-bool ProgramMemory::attached() { return g_attached; }
+bool ProgramMemory::attached() { return attached_; }
 
-std::span<std::uint8_t> ProgramMemory::bytes(Address a, std::size_t size) {
-    if (!g_attached) fault("no program image attached", a.value);
+void ProgramMemory::fault_outside(Address a) {
+    if (!attached_) fault("no program image attached", a.value);
     if (a.value < data_base) fault("not a data address", a.value);
-    const std::size_t offset = a.value - data_base;
-    if (offset > g_image.data.size() || size > g_image.data.size() - offset)
-        fault("data address outside the program block", a.value);
-    return g_image.data.subspan(offset, size);
+    fault("data address outside the program block", a.value);
 }
 
 bool ProgramMemory::contains(Address a, std::size_t size) {
-    if (!g_attached || a.value < data_base) return false;
+    if (!attached_ || a.value < data_base) return false;
     const std::size_t offset = a.value - data_base;
-    return offset <= g_image.data.size() && size <= g_image.data.size() - offset;
+    return offset <= image_.data.size() && size <= image_.data.size() - offset;
 }
 
 Address ProgramMemory::address_of(const void* host) {
-    if (!g_attached) fault("no program image attached", 0);
+    if (!attached_) fault("no program image attached", 0);
     const auto* p = static_cast<const std::uint8_t*>(host);
-    const std::uint8_t* begin = g_image.data.data();
+    const std::uint8_t* begin = image_.data.data();
     // Compare as integers: relational comparison of unrelated pointers has no defined order.
     const auto pv = reinterpret_cast<std::uintptr_t>(p);
     const auto bv = reinterpret_cast<std::uintptr_t>(begin);
-    if (pv < bv || pv - bv >= g_image.data.size()) fault("pointer outside the program block", 0);
+    if (pv < bv || pv - bv >= image_.data.size()) fault("pointer outside the program block", 0);
     return data_address(std::uint32_t(pv - bv));
 }
 
 CodeEntry ProgramMemory::code(Address a) {
-    if (!g_attached) fault("no program image attached", a.value);
+    if (!attached_) fault("no program image attached", a.value);
     if (a.value < code_base || (a.value - code_base) % 16 != 0) fault("not a code address", a.value);
     const std::size_t index = (a.value - code_base) / 16;
-    if (index >= g_image.code.size() || g_image.code[index] == nullptr) fault("no code at address", a.value);
-    return g_image.code[index];
+    if (index >= image_.code.size() || image_.code[index] == nullptr) fault("no code at address", a.value);
+    return image_.code[index];
 }
 
 }  // namespace rt

@@ -54,9 +54,14 @@ struct LastUsed {
 };
 LastUsed last_used;
 
-QueueStore& store_of(const QueueControlBlock& q) {
-    if (last_used.queue != &q) last_used = {&q, &stores()[&q]};
+[[gnu::noinline]] QueueStore& store_of_another(const QueueControlBlock& q) {
+    last_used = {&q, &stores()[&q]};
     return *last_used.store;
+}
+QueueStore& store_of(const QueueControlBlock& q) {
+    if (last_used.queue == &q) [[likely]]
+        return *last_used.store;
+    return store_of_another(q);
 }
 
 std::span<std::uint8_t> line_record(const QueueControlBlock& q) {
@@ -64,6 +69,23 @@ std::span<std::uint8_t> line_record(const QueueControlBlock& q) {
 }
 
 bool exists(const QueueStore& s, std::int32_t entry) { return entry >= 1 && entry <= s.count; }
+
+// A line of 16 to 64 bytes (every line of the program's queues) copied inline in 16-byte
+// pieces, rather than by a call made for each entry a Save gets: from the start, and a last
+// one that ends where the line ends (bytes 0-15, 16-31 and 29-44 of a 45-byte line). What
+// reads the line record straight after a get (a Save composes each element's line from it)
+// loads within those pieces: a load inside one store is handed on from it at once, where
+// one that spans two waits until both have reached the cache.
+void copy_line(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    if (n < 16 || n > 64) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    std::memcpy(to, from, 16);
+    if (n > 32) std::memcpy(to + 16, from + 16, 16);
+    if (n > 48) std::memcpy(to + 32, from + 32, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+}
 
 void missing_entry(std::int32_t entry) {
     set_error(err::entry_not_found, {}, "Queue entry " + std::to_string(entry) + " not found");
@@ -85,7 +107,7 @@ void queue_get(QueueControlBlock& q, std::int32_t entry) {
     QueueStore& s = store_of(q);
     if (!exists(s, entry)) return missing_entry(entry);
     std::span<std::uint8_t> line = line_record(q);
-    std::copy_n(s.entry(entry), std::min(s.length, line.size()), line.begin());
+    copy_line(line.data(), s.entry(entry), std::min(s.length, line.size()));
     s.last_read = entry;
     clear_error();
 }

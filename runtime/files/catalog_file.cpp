@@ -10,10 +10,11 @@
 #include <cerrno>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "cut_tail.h"
-#include "mapped_file.h"
+#include "file_copy.h"
 #include "runtime/crc32c.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
@@ -202,11 +203,12 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     if (auto code = file_size(key_fd.get(), key_size)) return noted(code, keys_name);
     if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))
         return noted(err::fatal_file_error, keys_name, "Key File Too Large");
-    // The key is used where the mapping holds it, so the mapping lives as long as the
-    // slots are borrowed (until the first change).
-    auto mapping = std::make_shared<MappedFile>();
-    if (auto code = mapping->map(key_fd.get(), std::size_t(key_size))) return noted(code, keys_name);
-    const std::span<const std::uint8_t> raw = mapping->bytes();
+    // The key is used where the copy holds it, so the copy lives as long as the slots are
+    // borrowed (until the first change). A key file cut short meanwhile reads short, and
+    // its checks tell.
+    auto copy = std::make_shared<FileCopy>();
+    if (auto code = copy->read(key_fd.get(), std::size_t(key_size))) return noted(code, keys_name);
+    const std::span<const std::uint8_t> raw = copy->bytes();
     if (is_damage_mark(raw, header_.stamp))
         return noted(err::fatal_file_error, keys_name, "Change Neither Saved Nor Undone");
     auto parts = key_file_parts(raw);
@@ -218,7 +220,7 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
         return err::key_file_invalid;
     const off_t covered = off_t(keys.covered_end);
     KeyArray slots(l.key_length);
-    slots.borrow_raw(parts->slots, mapping);
+    slots.borrow_raw(parts->slots, copy);
     const KeyFileCheck check = check_key_file(*parts, slots, std::uint32_t(es));
     if (!check.checksum_right || !check.sorted) return err::key_file_invalid;
     // Data that ends inside an entry the key file knows was acknowledged and is now lost.
@@ -242,23 +244,33 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C, or, for a key file of the first version,
-// entry by entry. The covered data is mapped: measured, in a new process (where an open
-// mostly runs) that costs less than reading it into a buffer. No process cuts a catalog's
-// data short below what a key file covers, so every mapped page stays in the file.
+// entry by entry. The covered data is read in blocks of 64 KiB into one buffer that stays
+// in the cache (measured, in a new process, where an open mostly runs, as fast as a
+// mapping of it); data that another program cut short meanwhile reads short, and is the
+// damage it is, where a mapping would have faulted.
 std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered) {
-    MappedFile data;
-    if (auto code = data.map(fd_.get(), std::size_t(covered), MappedFile::read_once)) return code;
-    const std::span<const std::uint8_t> entries = data.bytes().subspan(header_size);
-    data_checksum_ = crc32c(entries);
-    if (!keys.first_version) {
-        // A mismatch is damage, or a key file of other data with the same stamp: the scan
-        // of the whole data that follows a 46 tells the two apart.
-        return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
-    }
     const std::size_t es = entry_size(header_.layout);
-    for (std::size_t at = 0; at < entries.size(); at += es) {
-        if (!entry_is_sound(header_, entries.subspan(at, es))) return err::fatal_file_error;
+    const std::size_t block_size = std::max<std::size_t>(1, (std::size_t(64) << 10) / es) * es;
+    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(block_size);
+    std::uint32_t checksum = 0;
+    for (off_t at = off_t(header_size); at < covered;) {
+        const std::size_t want = std::min(block_size, std::size_t(covered - at));
+        std::size_t got = 0;
+        if (auto code = read_at(fd_.get(), {block.get(), want}, at, got)) return code;
+        if (got != want) return err::fatal_file_error;
+        const std::span<const std::uint8_t> entries(block.get(), got);
+        checksum = crc32c(entries, checksum);
+        if (keys.first_version) {
+            for (std::size_t e = 0; e < entries.size(); e += es) {
+                if (!entry_is_sound(header_, entries.subspan(e, es))) return err::fatal_file_error;
+            }
+        }
+        at += off_t(got);
     }
+    data_checksum_ = checksum;
+    // A mismatch is damage, or a key file of other data with the same stamp: the scan of
+    // the whole data that follows a 46 tells the two apart.
+    if (!keys.first_version && data_checksum_ != keys.covered_checksum) return err::key_file_invalid;
     return err::none;
 }
 

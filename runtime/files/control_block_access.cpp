@@ -53,10 +53,6 @@ std::string fcb_file_name(const FileControlBlock& fcb) {
     return clean_name(ProgramMemory::bytes(fcb.name.address(), length));
 }
 
-std::span<std::uint8_t> fcb_record(const FileControlBlock& fcb) {
-    return ProgramMemory::bytes(fcb.record.address(), fcb.record_length.get());
-}
-
 std::optional<KeyField> key_field(const FileControlBlock& fcb, Address key_block) {
     if (key_block.is_null()) return std::nullopt;
     const auto& kcb = ProgramMemory::as<KeyControlBlock<1>>(key_block);

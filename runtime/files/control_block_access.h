@@ -10,7 +10,9 @@
 namespace rt::files {
 
 std::string fcb_file_name(const FileControlBlock& fcb);  // without trailing blanks and zero bytes
-std::span<std::uint8_t> fcb_record(const FileControlBlock& fcb);
+inline std::span<std::uint8_t> fcb_record(const FileControlBlock& fcb) {
+    return ProgramMemory::bytes(fcb.record.address(), fcb.record_length.get());
+}
 
 struct KeyField {
     std::uint32_t position = 0;

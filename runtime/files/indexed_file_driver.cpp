@@ -26,7 +26,7 @@
 // slots in one byte block (key_array.h): positioning is a binary search and paging steps
 // through it, so a page of a 100,000-record catalog costs microseconds and opening it
 // half a millisecond; an add or delete moves the slots after it with one memmove (the
-// first change copies the mapped slots into memory), and an update that keeps the key
+// first change copies the slots the open read in), and an update that keeps the key
 // only repoints its slot.
 // Sharing: open modes are kept as lock bytes (share_lock.h) on the data file; a reader
 // beside a writer takes in the writer's appends before each operation.

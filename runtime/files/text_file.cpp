@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -15,13 +14,6 @@
 #include "shared_open.h"
 
 namespace rt::files::text {
-
-namespace {
-// A rewrite's lines go to its temporary in blocks of this size: few writes, and a buffer
-// that is filled again instead of growing (measured: a MiB beats both a quarter of one
-// and the whole rewrite in one buffer).
-constexpr std::size_t rewrite_block = std::size_t(1) << 20;
-}  // namespace
 
 std::vector<std::string> split_lines(std::string_view content, std::size_t width) {
     std::vector<std::string> lines;
@@ -53,7 +45,7 @@ std::uint16_t TextFile::commit() {
     Fd temp = std::move(temp_fd_);
     std::string temp_name = std::move(temp_name_);
     temp_end_ = 0;
-    rewrite_ = std::string();
+    rewrite_.release();
     if (!written) written = sync_data(temp.get());
     if (written) {
         ::unlink(temp_name.c_str());
@@ -128,14 +120,14 @@ std::uint16_t TextFile::start_reading(std::size_t width) {
     off_t file = 0;
     if (auto code = file_size(from, file)) return code;
     if (file > max_file_size) return err::file_too_large;
-    const std::size_t gathered = temp_fd_.valid() ? rewrite_.size() : 0;
+    const std::string_view gathered = temp_fd_.valid() ? rewrite_.lines() : std::string_view();
     lines_ = {};
-    char* content = content_.reserve(std::size_t(file) + gathered);
+    char* content = content_.reserve(std::size_t(file) + gathered.size());
     std::size_t size = 0;
     if (auto code = read_at(from, {reinterpret_cast<std::uint8_t*>(content), std::size_t(file)}, 0, size)) return code;
-    if (gathered) {
-        std::copy(rewrite_.begin(), rewrite_.end(), content + size);
-        size += gathered;
+    if (!gathered.empty()) {
+        std::memcpy(content + size, gathered.data(), gathered.size());
+        size += gathered.size();
     }
     lines_ = LineReader({content, size});
     read_started_ = true;
@@ -179,6 +171,7 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
     }
     bytes.append(line);
     bytes += '\n';
+    if (end + off_t(bytes.size()) > max_file_size) return err::file_too_large;
     std::uint16_t code = write_at(fd_.get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, end);
     if (!code) code = sync_data(fd_.get());
     // The line's failure is what the caller learns. Taking its bytes off again is best
@@ -188,36 +181,33 @@ std::uint16_t TextFile::append_to_file(std::string_view line) {
     return code;
 }
 
-std::uint16_t TextFile::append(std::span<const std::uint8_t> record) {
+std::uint16_t TextFile::append_otherwise(std::span<const std::uint8_t> record) {
     if (!mode_.write) return err::access_denied;
-    // Without its trailing blanks, found eight bytes at a time: a Save appends every
-    // element's record, half of it blanks.
-    std::size_t length = record.size();
-    constexpr std::uint64_t eight_blanks = 0x2020202020202020ull;
-    while (length >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, record.data() + length - 8, 8);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        if (const std::uint64_t others = word ^ eight_blanks) {
-            length -= std::size_t(std::countl_zero(others)) / 8;  // the blanks after the last other byte
-            break;
-        }
-        length -= 8;
+    if (!temp_fd_.valid()) {
+        const std::size_t length = length_without_trailing_blanks(record);
+        return append_to_file({reinterpret_cast<const char*>(record.data()), length});
     }
-    while (length > 0 && record[length - 1] == ' ') --length;
-    const std::string_view line(reinterpret_cast<const char*>(record.data()), length);
-    if (!temp_fd_.valid()) return append_to_file(line);
     if (rewrite_failure_) return rewrite_failure_;
-    rewrite_.append(line);
-    rewrite_ += '\n';
-    if (rewrite_.size() >= rewrite_block) rewrite_failure_ = write_rewrite();
+    // A record longer than the room left (never a style line's) goes after what is held.
+    if (!rewrite_.fits(record.size()) && (rewrite_failure_ = write_rewrite())) return rewrite_failure_;
+    if (rewrite_.add(record)) rewrite_failure_ = write_rewrite();
     return rewrite_failure_;
 }
 
 std::uint16_t TextFile::write_rewrite() {
+    const std::string_view held = rewrite_.lines();
+    // A file the next open would refuse is never written: the old one stays.
+    if (temp_end_ + off_t(held.size()) > max_file_size) {
+        rewrite_.clear();
+        return err::file_too_large;
+    }
     const std::uint16_t code =
-        write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(rewrite_.data()), rewrite_.size()}, temp_end_);
-    temp_end_ += off_t(rewrite_.size());
+        write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(held.data()), held.size()}, temp_end_);
+    // The block starts on its way to the disk while the next ones are gathered, so that the
+    // commit's sync finds most of a large rewrite written. Only a start: the sync is what
+    // makes it durable, and reports what failed.
+    if (!code) (void)::sync_file_range(temp_fd_.get(), temp_end_, off_t(held.size()), SYNC_FILE_RANGE_WRITE);
+    temp_end_ += off_t(held.size());
     rewrite_.clear();
     return code;
 }
@@ -227,8 +217,7 @@ std::uint16_t TextFile::empty() {
     read_started_ = false;
     content_.release();
     lines_ = {};
-    rewrite_.clear();
-    rewrite_.reserve(rewrite_block + 128);
+    rewrite_.start();
     rewrite_failure_ = err::none;
     if (temp_fd_.valid()) {
         if (temp_end_ > 0 && ::ftruncate(temp_fd_.get(), 0) != 0) return code_for_errno(errno);

@@ -2,7 +2,7 @@
 // One open text file: lines as records, appends, and the rewrite that empty-file starts.
 //
 // Reading takes the whole file in with one read (into a buffer kept from one read to the
-// next, read_buffer.h) and hands out its lines from there.
+// next, kept_buffer.h) and hands out its lines from there.
 // A rewrite never touches the file itself: empty-file makes a hidden temporary file beside
 // it, which already carries this open's share locks; the new lines gather in memory and
 // go to the temporary in blocks of a MiB (a style file of under a MiB, tens of thousands
@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "kept_buffer.h"
 #include "os_file.h"
-#include "read_buffer.h"
+#include "rewrite_lines.h"
+#include "runtime/errors.h"
 #include "runtime/text_lines.h"
 #include "share_lock.h"
 
@@ -43,12 +45,22 @@ public:
     // End of file for reading; reading starts at the first line if it has not started.
     [[nodiscard]] std::uint16_t at_end(std::size_t width, bool& end);
     [[nodiscard]] std::uint16_t read_next(std::span<std::uint8_t> record);
-    [[nodiscard]] std::uint16_t append(std::span<const std::uint8_t> record);
+    [[nodiscard]] std::uint16_t append(std::span<const std::uint8_t> record) {
+        // A style line into a rewrite that is going well, inline: a Save appends one per
+        // element, and the usual record always finds room.
+        if (record.size() == RewriteLines::usual && temp_fd_.valid() && !rewrite_failure_ && mode_.write) {
+            if (rewrite_.add(record)) [[unlikely]]
+                return rewrite_failure_ = write_rewrite();
+            return err::none;
+        }
+        return append_otherwise(record);
+    }
     [[nodiscard]] std::uint16_t empty();
 
 private:
     [[nodiscard]] std::uint16_t follow_replacement();
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
+    [[nodiscard]] std::uint16_t append_otherwise(std::span<const std::uint8_t> record);
     [[nodiscard]] std::uint16_t append_to_file(std::string_view line);
     [[nodiscard]] std::uint16_t write_rewrite();  // the gathered lines to the temporary
 
@@ -58,7 +70,7 @@ private:
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     // What reading started on, and where it has got to.
-    ReadBuffer content_;
+    KeptBuffer content_;
     LineReader lines_;
     bool read_started_ = false;
     std::size_t width_ = 80;
@@ -67,7 +79,7 @@ private:
     Fd temp_fd_;
     std::string temp_name_;
     off_t temp_end_ = 0;
-    std::string rewrite_;
+    RewriteLines rewrite_;
     std::uint16_t rewrite_failure_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "control_block_access.h"
 #include "driver_errors.h"
@@ -90,13 +91,22 @@ DriverResult remove_file(FileControlBlock& fcb) {
     return files::reported(files::sync_directory(), name);
 }
 
-DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
-    if (files::commit_text_files()) return {};
-    std::string source = files::fcb_file_name(fcb);
-    std::string target =
-        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
+// What a copy or a rename starts with: pending rewrites committed (a failed commit is the
+// call's report), then the file's own name and the new one, each a name a style file may
+// have. Empty when the call may go on; its result otherwise.
+std::optional<DriverResult> two_names(FileControlBlock& fcb, std::string_view target_raw, std::string& source,
+                                      std::string& target) {
+    if (files::commit_text_files()) return DriverResult{};
+    source = files::fcb_file_name(fcb);
+    target = files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
     if (!files::allowed_name(source)) return files::reported(err::invalid_name, source);
     if (!files::allowed_name(target)) return files::reported(err::invalid_name, target);
+    return std::nullopt;
+}
+
+DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
+    std::string source, target;
+    if (auto refused = two_names(fcb, target_raw, source, target)) return *refused;
     std::string existing_source, existing_target;
     if (auto code = files::find_existing(source, existing_source)) return files::reported(code, source);
     if (existing_source.empty()) return files::reported(err::file_not_found, source);
@@ -123,12 +133,8 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
 }
 
 DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {
-    if (files::commit_text_files()) return {};
-    std::string source = files::fcb_file_name(fcb);
-    std::string target =
-        files::clean_name({reinterpret_cast<const std::uint8_t*>(target_raw.data()), target_raw.size()});
-    if (!files::allowed_name(source)) return files::reported(err::invalid_name, source);
-    if (!files::allowed_name(target)) return files::reported(err::invalid_name, target);
+    std::string source, target;
+    if (auto refused = two_names(fcb, target_raw, source, target)) return *refused;
     if (TextFile* open_file = table().find(fcb)) {
         (void)open_file->close();  // nothing left to commit: see above
         table().erase(fcb);
@@ -157,24 +163,25 @@ TextFile* open_file_of(FileControlBlock& fcb) {
     if (!file) files::report(err::not_open, files::fcb_file_name(fcb));
     return file;
 }
-}  // namespace
 
-namespace files {
-std::uint16_t commit_text_files() {
-    std::uint16_t failure = err::none;
-    std::string failed;
-    table().for_each([&](TextFile& file) {
-        if (auto code = file.commit(); code && !failure) {
-            failure = code;
-            failed = file.name();
-        }
-    });
-    if (failure) report(failure, failed);
-    return failure;
+// The name goes only into a report: the calls made once per line do not build it.
+[[gnu::noinline]] DriverResult failed(std::uint16_t code, const FileControlBlock& fcb) {
+    return files::reported(code, files::fcb_file_name(fcb));
 }
-}  // namespace files
+DriverResult reported(std::uint16_t code, const FileControlBlock& fcb) {
+    if (code != err::none) [[unlikely]]
+        return failed(code, fcb);
+    clear_error();
+    return {};
+}
+DriverResult end_of_file(TextFile& file, const FileControlBlock& fcb) {
+    bool end = true;
+    (void)reported(file.at_end(fcb.record_length.get(), end), fcb);
+    return {end ? 1u : 0u, {}};
+}
 
-DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
+// Every function but those a file's lines go through one by one.
+[[gnu::noinline]] DriverResult other_function(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
     switch (function) {
     case fn::open: return open(fcb, extra.number);
     case fn::create: return create(fcb);
@@ -195,24 +202,43 @@ DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const Driver
     }
     TextFile* file = open_file_of(fcb);
     if (!file) return {};
-    // The name goes only into a report: the calls made once per line do not build it.
-    auto reported = [&fcb](std::uint16_t code) -> DriverResult {
-        if (code != err::none) return files::reported(code, files::fcb_file_name(fcb));
-        clear_error();
-        return {};
-    };
     switch (function) {
-    case fn::start_reading: return reported(file->start_reading(fcb.record_length.get()));
-    case fn::end_of_file: {
-        bool end = true;
-        (void)reported(file->at_end(fcb.record_length.get(), end));
-        return {end ? 1u : 0u, {}};
+    case fn::start_reading: return reported(file->start_reading(fcb.record_length.get()), fcb);
+    case fn::end_of_file: return end_of_file(*file, fcb);
+    case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)), fcb);
+    case fn::add_record: return reported(file->append(files::fcb_record(fcb)), fcb);
+    case fn::empty_file: return reported(file->empty(), fcb);
+    default: return reported(err::invalid_function, fcb);
     }
-    case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)));
-    case fn::add_record: return reported(file->append(files::fcb_record(fcb)));
-    case fn::empty_file: return reported(file->empty());
-    default: return reported(err::invalid_function);
+}
+}  // namespace
+
+namespace files {
+std::uint16_t commit_text_files() {
+    std::uint16_t failure = err::none;
+    std::string failed;
+    table().for_each([&](TextFile& file) {
+        if (auto code = file.commit(); code && !failure) {
+            failure = code;
+            failed = file.name();
+        }
+    });
+    if (failure) report(failure, failed);
+    return failure;
+}
+}  // namespace files
+
+DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
+    // The calls made once per line (a Save of a large style makes a hundred thousand) go
+    // straight to the open file; the rest, and a block that is not open, go the long way.
+    if (function == fn::add_record || function == fn::read_next || function == fn::end_of_file) {
+        if (TextFile* file = table().find(fcb)) [[likely]] {
+            if (function == fn::add_record) return reported(file->append(files::fcb_record(fcb)), fcb);
+            if (function == fn::read_next) return reported(file->read_next(files::fcb_record(fcb)), fcb);
+            return end_of_file(*file, fcb);
+        }
     }
+    return other_function(function, fcb, extra);
 }
 
 }  // namespace rt

@@ -32,6 +32,9 @@ TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
          128 + SIGTERM},
         {"SIGHUP", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGHUP); }, true,
          128 + SIGHUP},
+        // What a mapped file cut short by another program raises.
+        {"SIGBUS", false, "Template for new styles", [](TerminalSession& t) { t.send_signal(SIGBUS); }, true,
+         128 + SIGBUS},
     };
     for (const EndingCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +19,25 @@ struct Rule {
     int seen = 0;
 };
 Rule rules[int(Call::count)];
+
+struct Cut {
+    bool armed = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t offset = 0, size = 0;
+};
+Cut cut;
+
+void cut_if_due(int fd, off_t offset) {
+    struct stat st {};
+    if (!cut.armed || offset != cut.offset || ::fstat(fd, &st) != 0 || st.st_dev != cut.dev || st.st_ino != cut.ino)
+        return;
+    cut.armed = false;
+    const pid_t other = ::fork();
+    if (other == 0) ::_exit(::ftruncate(fd, cut.size) == 0 ? 0 : 1);
+    int status = 0;
+    if (other > 0) ::waitpid(other, &status, 0);
+}
 
 // True when this call is to fail; errno is set then.
 bool fails(Call call) {
@@ -51,11 +72,19 @@ void fail_calls(Call call, int first, int last, int error) { rules[int(call)] = 
 
 void fail_nothing() {
     for (Rule& r : rules) r = Rule{};
+    cut = Cut{};
+}
+
+void cut_before_read(const char* name, long offset, long size) {
+    struct stat st {};
+    if (::stat(name, &st) != 0) return;
+    cut = Cut{true, st.st_dev, st.st_ino, off_t(offset), off_t(size)};
 }
 
 }  // namespace fault_test
 
 using fault_test::Call;
+using fault_test::cut_if_due;
 using fault_test::fails;
 
 extern "C" {
@@ -68,6 +97,18 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
 ssize_t pwrite64(int fd, const void* data, size_t size, off64_t offset) {
     static const auto next = fault_test::real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
     return fails(Call::write) ? -1 : next(fd, data, size, offset);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+    static const auto next = fault_test::real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    cut_if_due(fd, offset);
+    return next(fd, data, size, offset);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off64_t offset) {
+    static const auto next = fault_test::real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    cut_if_due(fd, offset);
+    return next(fd, data, size, offset);
 }
 
 int fdatasync(int fd) {

@@ -1,6 +1,6 @@
 #pragma once
 // Storage that says no on request: the fault tests' executable carries its own pwrite,
-// fdatasync, fsync, rename, renameat2, link and ftruncate (failing_calls.cpp), which
+// fdatasync, fsync, rename, renameat2, link, ftruncate, pread (failing_calls.cpp), which
 // the drivers' calls reach before the C library's. Each passes its call on unless a rule
 // makes it fail, as a failing disk would, with the errno it names.
 namespace fault_test {
@@ -12,6 +12,11 @@ const char* call_name(Call call);
 // Calls of `call` numbered `first` to `last` (from 1, counted from now on) fail with
 // `error`; the others go through. One rule per kind of call; a new one replaces it.
 void fail_calls(Call call, int first, int last, int error);
-void fail_nothing();  // every rule gone
+void fail_nothing();  // every rule gone, the cut below too
+
+// Another program cutting a file short under a reader: just before the next read of the
+// file that `name` names now at `offset`, a second process cuts that file to `size` bytes
+// (the executable's pread and pread64 wait for it). Once; a new one replaces it.
+void cut_before_read(const char* name, long offset, long size);
 
 }  // namespace fault_test

@@ -109,6 +109,34 @@ TEST_F(TextDriver, ARewriteDropsExactlyTheTrailingBlanksOfEveryRecord) {
     EXPECT_EQ(workspace_.read("t.sty"), expected);
 }
 
+TEST_F(TextDriver, ARewriteKeepsItsLinesInOrderWhateverTheRecordLength) {
+    // Records of the usual 80 bytes and shorter ones in turn, more than a block of the
+    // rewrite holds, and a read of the open file half-way.
+    workspace_.write("t.sty", "old\n");
+    ASSERT_EQ(open_style("t.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    std::string expected;
+    Lines first_lines;
+    for (long i = 0; i < 20000; ++i) {
+        const bool short_record = i % 7 == 3;
+        blocks_->style.record_length = U16(short_record ? 21 : 80);
+        std::string line = numbered("%05ld,", i) + std::string(std::size_t(i % 75), char('a' + i % 26));
+        if (i % 11 == 0) line += "   x";  // blanks inside a line stay
+        put_line(line);
+        ASSERT_EQ(style(fn::add_record), 0) << i;
+        const std::string written = rt::clip(line.substr(0, short_record ? 21 : 80));
+        expected += written + "\n";
+        if (i < 4000) first_lines.push_back(written);
+        if (i == 3999) {
+            blocks_->style.record_length = U16(80);
+            EXPECT_EQ(read_all(), first_lines);
+        }
+    }
+    blocks_->style.record_length = U16(80);
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("t.sty"), expected);
+}
+
 TEST_F(TextDriver, CreateMakesAnEmptyFileUnderTheNameAsGiven) {
     set_text(blocks_->style_name, "New.sty");
     EXPECT_EQ(style(fn::create), 0);
@@ -202,6 +230,32 @@ TEST_F(TextDriver, ARewriteThatCannotBeWrittenWholeIsDroppedNotCommitted) {
     append("fresh");
     ASSERT_EQ(style(fn::close), 0);
     EXPECT_EQ(workspace_.read("s.sty"), "fresh\n");
+}
+
+TEST_F(TextDriver, NoRewriteOrAddMakesAFileTheNextOpenWouldRefuse) {
+    // 256 MiB of lines is one line more than a style file may hold: the rewrite is
+    // refused as a file that large is at open, and the old file stays as it was.
+    workspace_.write("s.sty", "old\n");
+    ASSERT_EQ(open_style("s.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    put_line(std::string(80, 'x'));
+    const long fitting = (256l << 20) / 81;
+    std::uint16_t added = err::none;
+    for (long i = 0; i <= fitting && added == err::none; ++i) added = style(fn::add_record);
+    const std::uint16_t closed = style(fn::close);
+    EXPECT_TRUE(added == err::file_too_large || closed == err::file_too_large) << added << " " << closed;
+    ASSERT_EQ(std::filesystem::file_size("s.sty"), 4u);  // not compared whole: a failure would print it
+    EXPECT_EQ(workspace_.read("s.sty"), "old\n");
+    std::size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+
+    // A file at the limit takes no line more.
+    std::filesystem::resize_file("s.sty", std::uintmax_t(256) << 20);
+    ASSERT_EQ(open_style("s.sty"), 0);
+    put_line("one more");
+    EXPECT_EQ(style(fn::add_record), err::file_too_large);
+    EXPECT_EQ(std::filesystem::file_size("s.sty"), std::uintmax_t(256) << 20);
 }
 
 TEST_F(TextDriver, HaltCommitsAPendingRewrite) {

@@ -1,6 +1,7 @@
 // Style file lines: decoding one record into an element, encoding an element.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "kromat03/style_line.h"
@@ -125,6 +126,19 @@ TEST(StyleLine, WritingOneElement) {
     const std::string written = kromat03::encode_style_line(element(7, 7, 7, forty));
     EXPECT_EQ(written.size(), 80u);
     EXPECT_EQ(written, pad("007,007,007," + forty, 80));
+}
+
+TEST(StyleLine, EveryByteIsWrittenInThreeDigitsAndNothingElseOfTheElement) {
+    std::string description(40, ' ');
+    for (std::size_t i = 0; i + 1 < description.size(); ++i) description[i] = char('A' + i % 26);
+    for (int n = 0; n < 256; ++n) {
+        const int colour = (n + 1) % 256, mono = 255 - n;
+        ElementLine e = element(std::uint8_t(n), std::uint8_t(colour), std::uint8_t(mono), description);
+        e.FIFTH = rt::U16(0x5A5A);  // never part of the line
+        char numbers[40];
+        std::snprintf(numbers, sizeof numbers, "%03d,%03d,%03d,", n, colour, mono);
+        EXPECT_EQ(kromat03::encode_style_line(e), pad(numbers + description, 80)) << n;
+    }
 }
 
 TEST(StyleLine, ReadWriteReadRoundTrip) {

@@ -190,6 +190,21 @@ TEST_F(TerminalBackend, ModesRestoredAfterSighup) {
     expect_terminal_given_back(other);
 }
 
+// A fault the program cannot go on from likewise: a file cut short under a mapping
+// (SIGBUS), a bad pointer, an illegal instruction, a division by zero, an abort. The
+// process then ends by that signal.
+TEST_F(TerminalBackend, ModesRestoredAfterAFatalSignal) {
+    for (int sig : {SIGBUS, SIGSEGV, SIGILL, SIGFPE, SIGABRT}) {
+        SCOPED_TRACE(sig);
+        PtyTerminal faulting{25, 80};
+        ASSERT_TRUE(faulting.start({terminal_test::self_path()}, child_env("form")));
+        ASSERT_TRUE(faulting.wait_for_text("Item 3")) << faulting.screen_text();
+        faulting.send_signal(sig);
+        EXPECT_EQ(faulting.wait_exit(), 128 + sig);
+        expect_terminal_given_back(faulting);
+    }
+}
+
 TEST_F(TerminalBackend, NonUtf8LocaleFallsBackToLineCharacters) {
     start_form("C");
     const char32_t block = t.cell(form_top, form_left).ch;

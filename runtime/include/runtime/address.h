@@ -65,8 +65,15 @@ public:
     static void detach();
     static bool attached();
 
-    // Bounds-checked: an address outside the block is a program fault and aborts.
-    static std::span<std::uint8_t> bytes(Address a, std::size_t size);
+    // Bounds-checked: an address outside the block is a program fault and aborts. Inline,
+    // as the drivers and queues resolve their records with every line they move.
+    static std::span<std::uint8_t> bytes(Address a, std::size_t size) {
+        const std::size_t offset = std::size_t(a.value) - data_base;
+        if (!attached_ || a.value < data_base || offset > image_.data.size() || size > image_.data.size() - offset)
+            [[unlikely]]
+            fault_outside(a);
+        return {image_.data.data() + offset, size};
+    }
     static bool contains(Address a, std::size_t size);  // whether bytes(a, size) would succeed
     static std::uint8_t* pointer(Address a) { return bytes(a, 1).data(); }
     template <class T>
@@ -75,6 +82,12 @@ public:
     }
     static Address address_of(const void* host);  // a pointer into the block; aborts otherwise
     static CodeEntry code(Address a);             // an entry of the code table; aborts otherwise
+
+private:
+    [[noreturn]] static void fault_outside(Address a);  // why bytes(a, ...) refused, then abort
+
+    static inline constinit ProgramImage image_{};
+    static inline constinit bool attached_ = false;
 };
 
 }  // namespace rt

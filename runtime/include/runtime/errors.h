@@ -36,12 +36,24 @@ inline constexpr std::uint16_t invalid_name = 123;  // a name that could leave t
 // The short text for a code ("File Not Found", "Access Denied", ...).
 std::string_view error_text_for(std::uint16_t code);  // "" for 0, "Unknown Error" for a code not listed here
 
-std::uint16_t error_code();
+// The code is read and cleared after every operation, several times for each line of a
+// style file that is read or saved: it and whether the texts hold anything are plain
+// constant-initialised values, read and cleared inline; the texts are only reached when
+// they hold something.
+namespace error_state {
+inline constinit std::uint16_t code = err::none;
+inline constinit bool texts_held = false;
+}  // namespace error_state
+
+inline std::uint16_t error_code() { return error_state::code; }
 std::string error_text();  // the text of the last error; empty when there is none
 std::string error_file();  // the file of the last error; empty when none was involved
 
 // Sets code, text (default: error_text_for(code)) and file.
 void set_error(std::uint16_t code, std::string_view file = {}, std::string_view text = {});
-void clear_error();
+inline void clear_error() {
+    error_state::code = err::none;
+    error_state::texts_held = false;
+}
 
 }  // namespace rt

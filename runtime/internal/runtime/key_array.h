@@ -4,7 +4,7 @@
 // as 8 little-endian bytes, which is also how the key file stores them. Fixed-size slots
 // with no owned memory make an insert or erase one memmove instead of moving strings
 // one by one, which is what a durable add or delete in a large catalog costs most.
-// An open takes the slots where the key file's mapping holds them, without a copy; the
+// An open takes the slots where its read of the key file put them, without a copy; the
 // first change copies them into memory of the array's own.
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "read_buffer.h"
+#include "kept_buffer.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +15,7 @@ struct Kept {
 constinit Kept kept;
 }  // namespace
 
-ReadBuffer& ReadBuffer::operator=(ReadBuffer&& other) noexcept {
+KeptBuffer& KeptBuffer::operator=(KeptBuffer&& other) noexcept {
     if (this != &other) {
         release();
         bytes_ = std::move(other.bytes_);
@@ -24,7 +24,7 @@ ReadBuffer& ReadBuffer::operator=(ReadBuffer&& other) noexcept {
     return *this;
 }
 
-char* ReadBuffer::reserve(std::size_t size) {
+char* KeptBuffer::reserve(std::size_t size) {
     size = std::max<std::size_t>(size, 1);
     if (capacity_ >= size) return bytes_.get();
     release();
@@ -38,7 +38,7 @@ char* ReadBuffer::reserve(std::size_t size) {
     return bytes_.get();
 }
 
-void ReadBuffer::release() {
+void KeptBuffer::release() {
     if (bytes_ && capacity_ <= most_kept && capacity_ > kept.capacity) {
         kept.bytes = std::move(bytes_);
         kept.capacity = capacity_;
