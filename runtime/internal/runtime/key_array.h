@@ -43,7 +43,8 @@ public:
     std::size_t upper_bound(std::string_view k) const;
     std::optional<std::size_t> find(std::string_view k) const;
 
-    // `k` must be key_length() bytes (a normalised key); the order is the caller's to keep.
+    // `k` must be key_length() bytes (a normalised key) and no view into these slots, which
+    // the insert moves; the order is the caller's to keep.
     void insert(std::size_t at, std::string_view k, std::uint64_t offset);
     void push_back(std::string_view k, std::uint64_t offset) { insert(size(), k, offset); }
     void erase(std::size_t at);
