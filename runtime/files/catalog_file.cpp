@@ -56,6 +56,13 @@ bool apply(const Layout& l, const Entry& e, std::uint64_t offset, KeyArray& keys
     return true;
 }
 
+bool same_slots(const KeyArray& a, const KeyArray& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a.offset(i) != b.offset(i) || a.key(i) != b.key(i)) return false;
+    return true;
+}
+
 bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::map<std::string, std::uint64_t>& keys) {
     if (e.kind != Kind::add) {
         if (keys.erase(e.old_key) != 1) return false;
@@ -247,6 +254,15 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     }
     if (!check.on_entries) return err::key_file_invalid;
     if (auto code = check_covered_entries(keys, covered, data_check, threads)) return code;
+    if (keys.first_version) {
+        // A key file of the first version holds nothing that ties its slots to the records
+        // they point at: they are held against the key that the entries it covers make (its
+        // next checkpoint writes the current form, whose checksum of the entries does).
+        KeyArray replayed(l.key_length);
+        const ScanResult replay = scan(header_size, covered, replayed, true, 0);
+        if (replay.code) return replay.code;
+        if (!same_slots(replayed, slots)) return err::key_file_invalid;
+    }
     keys_ = std::move(slots);
     last_checksum_ = keys.last_checksum;
     key_file_outdated_ = keys.first_version;

@@ -135,8 +135,8 @@ bool is_damage_mark(std::span<const std::uint8_t> bytes, std::uint64_t stamp) {
 }
 
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys) {
-    auto slots = keys.raw();
-    std::vector<std::uint8_t> out(key_file_overhead + slots.size(), 0);
+    const std::size_t slots = keys.raw_size();
+    std::vector<std::uint8_t> out(key_file_overhead + slots, 0);
     std::memcpy(out.data(), key_magic, 8);
     put64(out, 8, k.stamp);
     put64(out, 16, k.covered_end);
@@ -144,8 +144,8 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys
     put32(out, 28, std::uint32_t(keys.size()));
     put32(out, 32, k.key_length);
     put32(out, 36, k.covered_checksum);
-    std::copy(slots.begin(), slots.end(), out.begin() + 40);
-    const std::size_t at = 40 + slots.size();
+    keys.copy_raw(std::span(out).subspan(40, slots));
+    const std::size_t at = 40 + slots;
     put32(out, at, crc32c(std::span(out).first(at)));
     return out;
 }

@@ -23,11 +23,11 @@
 // replays the whole data file. A key file of the first version (without the CRC-32C of
 // the data) is read as before, its entries checked one by one, and rewritten in the
 // current form by the next checkpoint. In memory the key is a sorted array of fixed-size
-// slots in one byte block (key_array.h): positioning is a binary search and paging steps
-// through it, so a page of a 100,000-record catalog costs microseconds and opening it
-// half a millisecond; an add or delete moves the slots after it with one memmove (the
-// first change copies the slots the open read in), and an update that keeps the key
-// only repoints its slot.
+// slots held in blocks of 16 KiB (key_array.h): positioning is a binary search over the
+// blocks and then within one, and paging steps through it, so a page of a 100,000-record
+// catalog costs microseconds and opening it half a millisecond; an add or delete moves
+// the slots of one block (the first change copies the slots the open read in), and an
+// update that keeps the key only repoints its slot.
 // Sharing: open modes are kept as lock bytes (share_lock.h) on the data file; a reader
 // beside a writer takes in the writer's appends before each operation.
 #include <sys/stat.h>

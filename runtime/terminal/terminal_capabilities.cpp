@@ -83,6 +83,8 @@ Capabilities read_capabilities() {
     c.smul = text("smul");
     c.setaf = text("setaf");
     c.setab = text("setab");
+    c.setf = text("setf");
+    c.setb = text("setb");
     c.op = text("op");
     c.smacs = text("smacs");
     c.rmacs = text("rmacs");

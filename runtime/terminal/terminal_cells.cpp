@@ -130,7 +130,9 @@ TerminalCell character_cell(std::uint8_t ch, const Rendering& rendering) {
 
 Rendering rendering_for(const Capabilities& caps, bool utf8) {
     Rendering r;
-    r.colours = caps.colours >= 8 && !caps.setaf.empty() && !caps.setab.empty() ? caps.colours : 0;
+    const bool sets_colours =
+        (!caps.setaf.empty() && !caps.setab.empty()) || (!caps.setf.empty() && !caps.setb.empty());
+    r.colours = caps.colours >= 8 && sets_colours ? caps.colours : 0;
     r.dim = !caps.dim.empty();
     r.utf8 = utf8;
     if (!caps.smacs.empty() && !caps.rmacs.empty())

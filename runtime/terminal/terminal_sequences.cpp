@@ -35,6 +35,16 @@ Parameterised::Format terminfo(const std::string& capability) {
     return [capability](int first, int second) { return terminfo_format(capability, first, second); };
 }
 
+// A colour setter in the ANSI numbering (red 1, blue 4): setaf or setab where the terminal
+// has them, else its setf or setb (blue 1, red 4), each colour's number translated.
+Parameterised::Format colour_setter(const std::string& ansi, const std::string& older) {
+    if (!ansi.empty() || older.empty()) return terminfo(ansi);
+    return [older](int colour, int) {
+        const bool numbered = colour >= 0 && colour < 16;
+        return terminfo_format(older, numbered ? (colour & ~5) | (colour & 1) << 2 | (colour >> 2 & 1) : colour, 0);
+    };
+}
+
 }  // namespace
 
 Parameterised::Parameterised(Format format, int parameters) : format_(std::move(format)), parameters_(parameters) {
@@ -125,8 +135,8 @@ Sequences::Sequences(const Capabilities& caps)
       il(terminfo(caps.il), 1),
       dl(terminfo(caps.dl), 1),
       csr(terminfo(caps.csr), 2),
-      setaf(terminfo(caps.setaf), 1),
-      setab(terminfo(caps.setab), 1),
+      setaf(colour_setter(caps.setaf, caps.setb.empty() ? std::string() : caps.setf), 1),
+      setab(colour_setter(caps.setab, caps.setf.empty() ? std::string() : caps.setb), 1),
       caps_(caps) {
     // Formatted for a stand-in letter, which must come first and only once, so that any
     // character (several bytes in UTF-8) can be written before the rest.

@@ -5,6 +5,7 @@
 // form, which then opens with the same records; a reader leaves it as it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +100,18 @@ TEST_F(FirstVersionCatalog, ADamagedEntryIsStillFoundAtOpen) {
         EXPECT_EQ(error_file(), "COLORS");
         EXPECT_EQ(catalog(fn::key_first), err::not_open);
     }
+}
+
+TEST_F(FirstVersionCatalog, SlotsThatPointAtOtherRecordsAreRebuiltFromTheData) {
+    // BLUE's and DEFAULT's entries change places: each is still sound and the last one is
+    // as the key file knows it, but the key file's slots now point at each other's records.
+    std::string data = text_of(first_version_data, sizeof first_version_data);
+    std::swap_ranges(data.begin() + header, data.begin() + header + entry, data.begin() + header + entry);
+    workspace_.write("COLORS", data);
+    EXPECT_EQ(open_catalog(), err::key_file_invalid);
+    open_catalog(open_mode::exclusive);
+    ASSERT_EQ(catalog(fn::rebuild_keys), err::none);
+    EXPECT_EQ(records(), written);
 }
 
 }  // namespace

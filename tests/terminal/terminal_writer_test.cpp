@@ -65,6 +65,8 @@ const Terminal terminals[] = {
      [](Capabilities& c) { c.cuf.clear(), c.cub.clear(), c.cuu.clear(), c.cud.clear(), c.hpa.clear(), c.vpa.clear(); }},
     {"xterm-256color", true, "numbered renditions (each its own sequence)",
      [](Capabilities& c) { c.sgr0 = "\x1b(B\x1b[0;10m"; }},
+    {"xterm-16color", true, "colours in the ANSI order (only setf and setb, blue first)",
+     [](Capabilities& c) { c.setaf.clear(), c.setab.clear(); }},
 };
 
 // The DEC line drawing characters that the emulator shows for the letters used here.

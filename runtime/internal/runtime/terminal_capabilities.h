@@ -24,6 +24,8 @@ struct Capabilities {
     // background, default colours; the alternate character set on and off, its enabling
     // and the map from the VT100 line drawing letters to the terminal's characters.
     std::string sgr0, bold, dim, rev, smul, setaf, setab, op, smacs, rmacs, enacs, acsc;
+    // The colours in the older numbering (blue 1, red 4), for a terminal without setaf and setab.
+    std::string setf, setb;
     std::string civis, cnorm;  // the cursor hidden and shown
 };
 
