@@ -27,12 +27,12 @@ namespace rt::files::catalog {
 namespace {
 constexpr std::uint32_t checkpoint_interval = 4096;
 constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
-// From this much covered data on, its check runs in parts on threads of their own: below it
-// starting the threads costs more than they save.
-constexpr off_t parallel_check_from = off_t(2) << 20;
-// Threads started for it beside the calling thread, which takes its share once it has read
-// and checked the key file.
-constexpr std::size_t data_check_threads = 3;
+// From this much covered data on (about 80,000 styles), a thread of its own starts on the
+// data's check while the calling thread reads and checks the key file, and the two share
+// what is left. Below it the thread's start costs more than it saves (measured in a new
+// process: even at 3 MiB), and more threads gained nothing here: the check is bound by
+// the memory's bandwidth.
+constexpr off_t parallel_check_from = off_t(4) << 20;
 
 std::uint64_t new_stamp() {
     std::random_device device;
@@ -285,24 +285,16 @@ void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std:
     if (read_at(key_fd, head_bytes, 0, got) != err::none) return;
     const auto head = key_file_head(std::span(head_bytes).first(got));
     const std::uint64_t es = entry_size(header_.layout);
-    // Only what the key file's full check would take: a wrong guess costs the threads' work.
+    // Only what the key file's full check would take: a wrong guess costs the thread's work.
     if (!head || head->first_version || head->stamp != header_.stamp || head->key_length != header_.layout.key_length ||
         head->covered_end > std::uint64_t(size) || head->covered_end < header_size ||
         (head->covered_end - header_size) % es != 0 || off_t(head->covered_end - header_size) < parallel_check_from)
         return;
-    // Read first, as a check on one thread reads it: what the threads find cut short then
+    // Read first, as a check on one thread reads it: what the thread finds cut short then
     // tells the same as there.
     read_entry(off_t(head->covered_end - es), last);
     check.emplace(fd_.get(), off_t(header_size), off_t(head->covered_end));
-    // The first thread starts the others, so that this one goes on to the key file at once.
-    threads.run(
-        [](void* blocks) {
-            auto take = [](void* of) { static_cast<BlockChecksum*>(of)->take_blocks(); };
-            CheckThreads more;
-            for (std::size_t t = 1; t < data_check_threads; ++t) more.run(take, blocks);
-            take(blocks);
-        },
-        &*check);
+    threads.run([](void* blocks) { static_cast<BlockChecksum*>(blocks)->take_blocks(); }, &*check);
 }
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all

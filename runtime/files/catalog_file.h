@@ -82,10 +82,10 @@ private:
         std::vector<std::uint8_t> bytes;
     };
     void read_entry(off_t at, EntryRead& entry);
-    // Starts the covered data's check on threads of their own when the key file's first
+    // Starts the covered data's check on a thread of its own when the key file's first
     // bytes name enough of it, so that it runs while this thread reads and checks the key
     // file. The last covered entry, which the key file's check compares with its own record
-    // of it, is read before they start, as a check on this thread alone reads it first.
+    // of it, is read before the thread starts, as a check on this thread alone reads it first.
     void start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
                           CheckThreads& threads);
     // Finishes the check started early, or checks here when none was started for `covered`.

@@ -3,8 +3,8 @@
 // whole (its records still counted, found and told apart), and a read of a record that is
 // gone reports 47. Nothing crashes. A damaged byte anywhere in the covered data is found
 // at the open too. Both with a catalog small enough to be checked on the calling thread
-// (its key file read onto the heap) and with one large enough for threads of its own
-// (and a key file in memory of its own).
+// (its key file read onto the heap) and with one large enough (over 4 MiB) for a thread
+// of its own beside it (and a key file in memory of its own).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,7 +105,7 @@ TEST_P(TruncatedCatalog, CutShortOnceOpenKeepsItsKeyAndReportsTheRecordsThatAreG
     EXPECT_EQ(catalog(fn::key_seek), err::fatal_file_error);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyFileSizes, TruncatedCatalog, testing::Values(3000u, 40000u));
+INSTANTIATE_TEST_SUITE_P(KeyFileSizes, TruncatedCatalog, testing::Values(3000u, 80000u));
 
 }  // namespace
 }  // namespace fault_test
