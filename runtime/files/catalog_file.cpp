@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <limits>
 #include <map>
@@ -15,6 +16,8 @@
 
 #include "cut_tail.h"
 #include "file_copy.h"
+#include "runtime/block_checksum.h"
+#include "runtime/check_threads.h"
 #include "runtime/crc32c.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
@@ -24,6 +27,12 @@ namespace rt::files::catalog {
 namespace {
 constexpr std::uint32_t checkpoint_interval = 4096;
 constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
+// From this much covered data on (about 80,000 styles), a thread of its own starts on the
+// data's check while the calling thread reads and checks the key file, and the two share
+// what is left. Below it the thread's start costs more than it saves (measured in a new
+// process: even at 3 MiB), and more threads gained nothing here: the check is bound by
+// the memory's bandwidth.
+constexpr off_t parallel_check_from = off_t(4) << 20;
 
 std::uint64_t new_stamp() {
     std::random_device device;
@@ -210,6 +219,10 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     if (auto code = file_size(key_fd.get(), key_size)) return noted(code, keys_name);
     if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))
         return noted(err::fatal_file_error, keys_name, "Key File Too Large");
+    EntryRead last;
+    std::optional<BlockChecksum> data_check;  // outlives the threads that take its blocks
+    CheckThreads threads;                     // joined before any return from here on
+    start_data_check(key_fd.get(), size, last, data_check, threads);
     // The key is used where the copy holds it, so the copy lives as long as the slots are
     // borrowed (until the first change). A key file cut short meanwhile reads short, and
     // its checks tell.
@@ -233,15 +246,14 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     // Data that ends inside an entry the key file knows was acknowledged and is now lost.
     if (covered > size) return whole_entries ? err::key_file_invalid : err::fatal_file_error;
     if (covered > off_t(header_size)) {
-        std::vector<std::uint8_t> last(static_cast<std::size_t>(es));
-        std::size_t got = 0;
-        if (auto code = read_at(fd_.get(), last, covered - es, got)) return code;
-        if (got != last.size()) return err::key_file_invalid;
-        if (!entry_is_sound(header_, last)) return err::fatal_file_error;
-        if (entry_checksum(last) != keys.last_checksum) return err::key_file_invalid;
+        if (last.at != covered - es) read_entry(covered - es, last);
+        if (last.code) return last.code;
+        if (last.bytes.size() != std::size_t(es)) return err::key_file_invalid;
+        if (!entry_is_sound(header_, last.bytes)) return err::fatal_file_error;
+        if (entry_checksum(last.bytes) != keys.last_checksum) return err::key_file_invalid;
     }
     if (!check.on_entries) return err::key_file_invalid;
-    if (auto code = check_covered_entries(keys, covered)) return code;
+    if (auto code = check_covered_entries(keys, covered, data_check, threads)) return code;
     if (keys.first_version) {
         // A key file of the first version holds nothing that ties its slots to the records
         // they point at: they are held against the key that the entries it covers make (its
@@ -258,15 +270,60 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     return err::none;
 }
 
+void CatalogFile::read_entry(off_t at, EntryRead& entry) {
+    entry.at = at;
+    entry.bytes.resize(entry_size(header_.layout));
+    std::size_t got = 0;
+    entry.code = read_at(fd_.get(), entry.bytes, at, got);
+    entry.bytes.resize(got);
+}
+
+void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
+                                   CheckThreads& threads) {
+    std::array<std::uint8_t, key_file_head_size> head_bytes;
+    std::size_t got = 0;
+    if (read_at(key_fd, head_bytes, 0, got) != err::none) return;
+    const auto head = key_file_head(std::span(head_bytes).first(got));
+    const std::uint64_t es = entry_size(header_.layout);
+    // Only what the key file's full check would take: a wrong guess costs the thread's work.
+    if (!head || head->first_version || head->stamp != header_.stamp || head->key_length != header_.layout.key_length ||
+        head->covered_end > std::uint64_t(size) || head->covered_end < header_size ||
+        (head->covered_end - header_size) % es != 0 || off_t(head->covered_end - header_size) < parallel_check_from)
+        return;
+    // Read first, as a check on one thread reads it: what the thread finds cut short then
+    // tells the same as there.
+    read_entry(off_t(head->covered_end - es), last);
+    check.emplace(fd_.get(), off_t(header_size), off_t(head->covered_end));
+    threads.run([](void* blocks) { static_cast<BlockChecksum*>(blocks)->take_blocks(); }, &*check);
+}
+
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C, or, for a key file of the first version,
-// entry by entry. The covered data is read in blocks of 64 KiB into one buffer that stays
-// in the cache (measured, in a new process, where an open mostly runs, as fast as a
-// mapping of it); data that another program cut short meanwhile reads short, and is the
-// damage it is, where a mapping would have faulted.
-std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered) {
+// entry by entry.
+std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered,
+                                                 std::optional<BlockChecksum>& early, CheckThreads& threads) {
+    if (!keys.first_version) {
+        BlockChecksum::Sum sum;
+        if (early && early->covers(off_t(header_size), covered)) {
+            early->take_blocks();
+            threads.join();
+            sum = early->result();
+        } else {
+            threads.join();  // a check started for other data (the key file changed meanwhile)
+            BlockChecksum here(fd_.get(), off_t(header_size), covered);
+            here.take_blocks();
+            sum = here.result();
+        }
+        if (sum.code) return sum.code;
+        if (!sum.whole) return err::fatal_file_error;
+        data_checksum_ = sum.checksum;
+        // A mismatch is damage, or a key file of other data with the same stamp: the scan
+        // of the whole data that follows a 46 tells the two apart.
+        return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
+    }
+    threads.join();
     const std::size_t es = entry_size(header_.layout);
-    const std::size_t block_size = std::max<std::size_t>(1, (std::size_t(64) << 10) / es) * es;
+    const std::size_t block_size = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
     const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(block_size);
     std::uint32_t checksum = 0;
     for (off_t at = off_t(header_size); at < covered;) {
@@ -276,17 +333,12 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t cove
         if (got != want) return err::fatal_file_error;
         const std::span<const std::uint8_t> entries(block.get(), got);
         checksum = crc32c(entries, checksum);
-        if (keys.first_version) {
-            for (std::size_t e = 0; e < entries.size(); e += es) {
-                if (!entry_is_sound(header_, entries.subspan(e, es))) return err::fatal_file_error;
-            }
+        for (std::size_t e = 0; e < entries.size(); e += es) {
+            if (!entry_is_sound(header_, entries.subspan(e, es))) return err::fatal_file_error;
         }
         at += off_t(got);
     }
     data_checksum_ = checksum;
-    // A mismatch is damage, or a key file of other data with the same stamp: the scan of
-    // the whole data that follows a 46 tells the two apart.
-    if (!keys.first_version && data_checksum_ != keys.covered_checksum) return err::key_file_invalid;
     return err::none;
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "os_file.h"
+#include "runtime/block_checksum.h"
 #include "runtime/catalog_format.h"
+#include "runtime/check_threads.h"
 #include "runtime/key_array.h"
 #include "share_lock.h"
 
@@ -72,7 +74,23 @@ private:
     ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict, std::uint32_t data_checksum);
     [[nodiscard]] std::uint16_t load(const Layout& layout);
     [[nodiscard]] std::uint16_t load_key_file(off_t size, off_t& covered_end);
-    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered);
+    // An entry of the data file as read: its place, the read's error code and as many of
+    // its bytes as were there.
+    struct EntryRead {
+        off_t at = -1;
+        std::uint16_t code = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    void read_entry(off_t at, EntryRead& entry);
+    // Starts the covered data's check on a thread of its own when the key file's first
+    // bytes name enough of it, so that it runs while this thread reads and checks the key
+    // file. The last covered entry, which the key file's check compares with its own record
+    // of it, is read before the thread starts, as a check on this thread alone reads it first.
+    void start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
+                          CheckThreads& threads);
+    // Finishes the check started early, or checks here when none was started for `covered`.
+    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered,
+                                                      std::optional<BlockChecksum>& early, CheckThreads& threads);
     [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
     [[nodiscard]] std::uint16_t append(const Entry& entry, std::uint64_t& offset);
     void mark_damaged();

@@ -13,7 +13,7 @@ constexpr char data_magic[8] = {'K', 'R', 'M', 'C', 'A', 'T', 0, 1};
 constexpr char key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 2};
 constexpr char first_key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 1};
 constexpr char damage_magic[8] = {'K', 'R', 'M', 'K', 'D', 'M', 0, 1};
-constexpr std::size_t key_file_overhead = 40 + 4;  // fields before the slots, the CRC after them
+constexpr std::size_t key_file_overhead = key_file_head_size + 4;  // fields before the slots, the CRC after them
 constexpr std::size_t damage_mark_size = 8 + 8 + 4;
 constexpr std::uint32_t entry_tag = 0x314E454B;
 constexpr std::uint32_t version = 1;
@@ -157,18 +157,27 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
     return encode_key_file(k, keys);
 }
 
-std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < key_file_overhead) return std::nullopt;
-    KeyFileParts parts;
-    KeyFile& k = parts.fields;
+std::optional<KeyFile> key_file_head(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < key_file_head_size) return std::nullopt;
+    KeyFile k;
     k.first_version = std::memcmp(bytes.data(), first_key_magic, 8) == 0;
     if (!k.first_version && std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
     k.stamp = get64(bytes, 8);
     k.covered_end = get64(bytes, 16);
     k.last_checksum = get32(bytes, 24);
-    std::uint64_t count = get32(bytes, 28);
     k.key_length = get32(bytes, 32);
     if (!k.first_version) k.covered_checksum = get32(bytes, 36);
+    return k;
+}
+
+std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < key_file_overhead) return std::nullopt;
+    auto head = key_file_head(bytes);
+    if (!head) return std::nullopt;
+    KeyFileParts parts;
+    KeyFile& k = parts.fields;
+    k = std::move(*head);
+    std::uint64_t count = get32(bytes, 28);
     if (k.key_length == 0 || k.key_length > 0xFFFF || count > bytes.size()) return std::nullopt;  // no overflow below
     const std::uint64_t slot_size = std::uint64_t(k.key_length) + 8;
     if (40 + count * slot_size + 4 != bytes.size()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace fault_test {
@@ -21,18 +22,19 @@ struct Rule {
 Rule rules[int(Call::count)];
 
 struct Cut {
-    bool armed = false;
     dev_t dev = 0;
     ino_t ino = 0;
     off_t offset = 0, size = 0;
 };
 Cut cut;
+// The catalog's open reads from several threads: the cut is made by the one that takes it.
+std::atomic<bool> cut_armed{false};
 
 void cut_if_due(int fd, off_t offset) {
     struct stat st {};
-    if (!cut.armed || offset != cut.offset || ::fstat(fd, &st) != 0 || st.st_dev != cut.dev || st.st_ino != cut.ino)
+    if (!cut_armed.load() || offset != cut.offset || ::fstat(fd, &st) != 0 || st.st_dev != cut.dev ||
+        st.st_ino != cut.ino || !cut_armed.exchange(false))
         return;
-    cut.armed = false;
     const pid_t other = ::fork();
     if (other == 0) ::_exit(::ftruncate(fd, cut.size) == 0 ? 0 : 1);
     int status = 0;
@@ -72,13 +74,16 @@ void fail_calls(Call call, int first, int last, int error) { rules[int(call)] = 
 
 void fail_nothing() {
     for (Rule& r : rules) r = Rule{};
+    cut_armed = false;
     cut = Cut{};
 }
 
 void cut_before_read(const char* name, long offset, long size) {
     struct stat st {};
     if (::stat(name, &st) != 0) return;
-    cut = Cut{true, st.st_dev, st.st_ino, off_t(offset), off_t(size)};
+    cut_armed = false;
+    cut = Cut{st.st_dev, st.st_ino, off_t(offset), off_t(size)};
+    cut_armed = true;
 }
 
 }  // namespace fault_test

@@ -1,13 +1,16 @@
 // A catalog that another program cuts short: while an open checks the data its key file
 // covers, the open reports the damage (47); once it is open, the key it took in stays
 // whole (its records still counted, found and told apart), and a read of a record that is
-// gone reports 47. Nothing crashes. Both with a key file small enough to be read onto the
-// heap and with one large enough for memory of its own.
+// gone reports 47. Nothing crashes. A damaged byte anywhere in the covered data is found
+// at the open too. Both with a catalog small enough to be checked on the calling thread
+// (its key file read onto the heap) and with one large enough (over 4 MiB) for a thread
+// of its own beside it (and a key file in memory of its own).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,9 +60,35 @@ protected:
 };
 
 TEST_P(TruncatedCatalog, CutShortWhileTheOpenChecksItIsDamage) {
-    cut_before_read("COLORS", header, header + 10 * entry);  // at the check's first read of the entries
-    EXPECT_EQ(open_catalog(), err::fatal_file_error);
-    EXPECT_EQ(error_file(), "COLORS");
+    std::filesystem::copy_file("COLORS", "COLORS.sound");
+    // At the check's read of the first block of entries, and of a later one (blocks of 64 KiB).
+    for (long at : {header, header + 2 * 65536}) {
+        SCOPED_TRACE(at);
+        std::filesystem::copy_file("COLORS.sound", "COLORS", std::filesystem::copy_options::overwrite_existing);
+        cut_before_read("COLORS", at, at + 10 * entry);
+        EXPECT_EQ(open_catalog(), err::fatal_file_error);
+        EXPECT_EQ(error_file(), "COLORS");
+        fail_nothing();
+    }
+}
+
+TEST_P(TruncatedCatalog, DamageAnywhereInTheCoveredDataIsFoundAtTheOpen) {
+    const long end = header + long(records_()) * entry;
+    const std::filesystem::path sound = "COLORS.sound";
+    std::filesystem::copy_file("COLORS", sound);
+    for (long at : {header + 20, end / 2, end - 2 * entry + 30}) {  // the first, a middle and the last block
+        SCOPED_TRACE(at);
+        std::filesystem::copy_file(sound, "COLORS", std::filesystem::copy_options::overwrite_existing);
+        std::FILE* f = std::fopen("COLORS", "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fseek(f, at, SEEK_SET), 0);
+        const int c = std::fgetc(f);
+        ASSERT_EQ(std::fseek(f, at, SEEK_SET), 0);
+        std::fputc(c ^ 0x5A, f);
+        ASSERT_EQ(std::fclose(f), 0);
+        EXPECT_EQ(open_catalog(), err::fatal_file_error);
+        EXPECT_EQ(error_file(), "COLORS");
+    }
 }
 
 TEST_P(TruncatedCatalog, CutShortOnceOpenKeepsItsKeyAndReportsTheRecordsThatAreGone) {
@@ -76,7 +105,7 @@ TEST_P(TruncatedCatalog, CutShortOnceOpenKeepsItsKeyAndReportsTheRecordsThatAreG
     EXPECT_EQ(catalog(fn::key_seek), err::fatal_file_error);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyFileSizes, TruncatedCatalog, testing::Values(3000u, 40000u));
+INSTANTIATE_TEST_SUITE_P(KeyFileSizes, TruncatedCatalog, testing::Values(3000u, 80000u));
 
 }  // namespace
 }  // namespace fault_test

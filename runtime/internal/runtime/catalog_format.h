@@ -109,6 +109,10 @@ struct KeyFileParts {
     std::span<const std::uint8_t> slots;  // in the KeyArray's byte form
 };
 std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes);
+// The fields a key file's first bytes give (its slots left empty), none of them checked:
+// enough to start on the data they name while the rest is still being read.
+inline constexpr std::size_t key_file_head_size = 40;
+std::optional<KeyFile> key_file_head(std::span<const std::uint8_t> bytes);
 // What the stored checksum must be: the CRC-32C of the rest (the first version's CRC-32).
 std::uint32_t key_file_checksum(const KeyFileParts& parts);
 // The checks an open runs over a key file whose slots `slots` holds (borrowed from the
