@@ -10,12 +10,15 @@ namespace {
 constexpr std::size_t stack_size = std::size_t(512) << 10;
 
 // Every signal blocked on the calling thread while it lives, so that a thread started
-// meanwhile starts with them blocked.
+// meanwhile starts with them blocked; all but the faults a thread raises itself, which a
+// blocked mask would turn into a kill that leaves the terminal as it is, where the
+// process's handlers give it back.
 class AllSignalsBlocked {
 public:
     AllSignalsBlocked() noexcept {
         sigset_t all;
         sigfillset(&all);
+        for (int fault : {SIGBUS, SIGSEGV, SIGILL, SIGFPE}) sigdelset(&all, fault);
         ok_ = ::pthread_sigmask(SIG_SETMASK, &all, &kept_) == 0;
     }
     ~AllSignalsBlocked() {

@@ -1,5 +1,5 @@
 // Parts of a check run beside the caller: each on a thread of its own with every signal
-// blocked, all of them done once join() returns, and those beyond the threads there are
+// blocked but its own faults, all of them done once join() returns, and those beyond the threads there are
 // room for on the caller itself.
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -17,6 +17,7 @@ struct Part {
     pthread_t thread{};
     bool ran = false;
     bool signals_blocked = false;
+    bool faults_open = false;
 
     static void run(void* self) {
         Part& p = *static_cast<Part*>(self);
@@ -24,6 +25,8 @@ struct Part {
         pthread_sigmask(SIG_SETMASK, nullptr, &mask);
         p.signals_blocked =
             sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGWINCH) == 1 && sigismember(&mask, SIGTERM) == 1;
+        // A fault of the thread's own still reaches the handlers that give the terminal back.
+        p.faults_open = sigismember(&mask, SIGSEGV) == 0 && sigismember(&mask, SIGBUS) == 0;
         p.thread = pthread_self();
         p.ran = true;
     }
@@ -42,6 +45,7 @@ TEST(CheckThreads, RunEachPartOnAThreadWithSignalsBlockedAndTheRestOnTheCaller) 
             if (i < CheckThreads::capacity) {
                 EXPECT_FALSE(on_caller) << i;
                 EXPECT_TRUE(p.signals_blocked) << i;
+                EXPECT_TRUE(p.faults_open) << i;
             } else {
                 EXPECT_TRUE(on_caller) << i;
             }

@@ -1,9 +1,10 @@
 #pragma once
 // A few threads that take parts of one check off the calling thread, all of them joined
 // before the check's owner goes away (no thread outlives the call that started it). Each
-// runs with every signal blocked, so signals keep reaching the main thread and the
-// terminal's handlers, and on another processor than its starter. Where no thread can be
-// started, the part runs on the calling thread at once: the check is the same, only slower.
+// runs with every signal blocked but the faults it may raise itself, so signals keep
+// reaching the main thread and the terminal's handlers, and on another processor than its
+// starter. Where no thread can be started, the part runs on the calling thread at once:
+// the check is the same, only slower.
 #include <pthread.h>
 
 #include <array>
