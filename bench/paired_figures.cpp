@@ -14,7 +14,7 @@ constexpr std::string_view floor_append = "64 B append + fdatasync";
 constexpr std::string_view sqlite_change = "SQLite, WAL, synchronous=FULL";
 
 // clang-format off
-constexpr FigureSpec table[] = {
+constexpr PairedFigure table[] = {
     {"catalog add, 100 records",          "catalog/add/100",       "floor",  floor_append,  Unit::seconds, Bound::ratio, 1.1},
     {"catalog add, 100 records",          "catalog/add/100",       "sqlite", sqlite_change, Unit::seconds, Bound::ratio, 1.0},
     {"catalog add, 10,000 records",       "catalog/add/10000",     "floor",  floor_append,  Unit::seconds, Bound::ratio, 1.1},
@@ -54,7 +54,7 @@ std::string quantity(double v, Unit unit) {
     return buf;
 }
 
-std::string target_text(const FigureSpec& f) {
+std::string target_text(const PairedFigure& f) {
     char buf[48];
     if (f.bound == Bound::ratio) std::snprintf(buf, sizeof buf, "ratio <= %.2f", f.target);
     else std::snprintf(buf, sizeof buf, "<= %s", quantity(f.target, f.unit).c_str());
@@ -90,7 +90,7 @@ constexpr const char* row_format = "%-34s %10s %10s  %-28s %7s %-17s %6s  %-16s 
 
 bool figures_have_measurements(std::ostream& errors) {
     bool all = true;
-    for (const FigureSpec& f : table) {
+    for (const PairedFigure& f : table) {
         if (RoundLog::instance().declared(std::string(f.measurement))) continue;
         errors << "figure \"" << f.figure << "\" reads rounds of \"" << f.measurement
                << "\", which no benchmark declares\n";
@@ -104,7 +104,7 @@ void print_figures(std::ostream& out) {
     print_line(out, row_format, "figure", "kromats", "anchor", "", "ratio", "(IQR of rounds)", "rounds", "target", "");
     out << std::string(142, '-') << '\n';
     int unmeasured = 0;
-    for (const FigureSpec& f : table) {
+    for (const PairedFigure& f : table) {
         const RoundLog::Entry* entry = RoundLog::instance().find(std::string(f.measurement));
         if (entry && !entry->failure.empty()) {
             print_line(out, "%-34s FAILED: %s", std::string(f.figure).c_str(), entry->failure.c_str());

@@ -12,7 +12,7 @@ enum class Unit { seconds, bytes };
 // median of kromats' own values.
 enum class Bound { ratio, value };
 
-struct FigureSpec {
+struct PairedFigure {
     std::string_view figure;       // as printed
     std::string_view measurement;  // the paired rounds it is computed from
     std::string_view anchor;       // the side of those rounds it stands beside

@@ -8,7 +8,7 @@ std::optional<std::string> Arguments::value(std::string_view option) const {
     return found->second;
 }
 
-Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const OptionSpec> options) {
+Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const KnownOption> options) {
     Arguments parsed;
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -23,11 +23,11 @@ Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::
         }
         const std::size_t equals = a.find('=');
         const std::string_view name = std::string_view(a).substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& o : options)
-            if (o.name == name) spec = &o;
-        if (!spec) return Refusal{"unknown option '" + shown_argument(a) + "'"};
-        if (spec->value_name.empty()) {
+        const KnownOption* known = nullptr;
+        for (const KnownOption& o : options)
+            if (o.name == name) known = &o;
+        if (!known) return Refusal{"unknown option '" + shown_argument(a) + "'"};
+        if (known->value_name.empty()) {
             if (equals != std::string::npos) return Refusal{"the option " + std::string(name) + " takes no value"};
             parsed.options[std::string(name)] = "";
         } else if (equals != std::string::npos) {
@@ -35,7 +35,7 @@ Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::
         } else if (i + 1 < arguments.size()) {
             parsed.options[std::string(name)] = arguments[++i];
         } else {
-            return Refusal{"the option " + std::string(name) + " needs a value " + std::string(spec->value_name)};
+            return Refusal{"the option " + std::string(name) + " needs a value " + std::string(known->value_name)};
         }
     }
     return parsed;

@@ -13,7 +13,7 @@
 
 namespace kromats_style {
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;        // "--format"
     std::string_view value_name;  // "F"; empty for an option without a value
 };
@@ -27,7 +27,7 @@ struct Arguments {
 };
 
 // Refused (a usage error) for an option the command does not take or a value that is missing.
-Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const OptionSpec> options);
+Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const KnownOption> options);
 
 // An argument shown back to the user, as the runtime shows it.
 using rt::shown_argument;

@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::size_t any_number = std::numeric_limits<std::size_t>::max();
 
-constexpr OptionSpec list_options[] = {{"--json", ""}};
-constexpr OptionSpec show_options[] = {{"--mono", ""}, {"--no-color", ""}};
-constexpr OptionSpec check_options[] = {{"--min-contrast", "R"}, {"--strict", ""}};
-constexpr OptionSpec format_options[] = {{"--format", "F"}};
+constexpr KnownOption list_options[] = {{"--json", ""}};
+constexpr KnownOption show_options[] = {{"--mono", ""}, {"--no-color", ""}};
+constexpr KnownOption check_options[] = {{"--min-contrast", "R"}, {"--strict", ""}};
+constexpr KnownOption format_options[] = {{"--format", "F"}};
 
 constexpr Command table[] = {
     {"list", "[--json]", "the catalog: one line per style, its name and description",

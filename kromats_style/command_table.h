@@ -14,7 +14,7 @@ struct Command {
     std::string_view synopsis;  // the arguments: "NAME [--mono] [--no-color]"
     std::string_view summary;   // one line for the tool's help
     std::string_view help;      // the command's help after its usage line, each line ended by a line feed
-    std::span<const OptionSpec> options;
+    std::span<const KnownOption> options;
     std::size_t min_operands, max_operands;
     int (*run)(const Arguments&);
 };
