@@ -253,15 +253,10 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
         if (entry_checksum(last.bytes) != keys.last_checksum) return err::key_file_invalid;
     }
     if (!check.on_entries) return err::key_file_invalid;
-    if (auto code = check_covered_entries(keys, covered, data_check, threads)) return code;
     if (keys.first_version) {
-        // A key file of the first version holds nothing that ties its slots to the records
-        // they point at: they are held against the key that the entries it covers make (its
-        // next checkpoint writes the current form, whose checksum of the entries does).
-        KeyArray replayed(l.key_length);
-        const ScanResult replay = scan(header_size, covered, replayed, true, 0);
-        if (replay.code) return replay.code;
-        if (!same_slots(replayed, slots)) return err::key_file_invalid;
+        if (auto code = check_first_version_entries(slots, covered)) return code;
+    } else if (auto code = check_covered_entries(keys, covered, data_check, threads)) {
+        return code;
     }
     keys_ = std::move(slots);
     last_checksum_ = keys.last_checksum;
@@ -298,47 +293,39 @@ void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std:
 }
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
-// of them at once against the key file's CRC-32C, or, for a key file of the first version,
-// entry by entry.
+// of them at once against the key file's CRC-32C.
 std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered,
                                                  std::optional<BlockChecksum>& early, CheckThreads& threads) {
-    if (!keys.first_version) {
-        BlockChecksum::Sum sum;
-        if (early && early->covers(off_t(header_size), covered)) {
-            early->take_blocks();
-            threads.join();
-            sum = early->result();
-        } else {
-            threads.join();  // a check started for other data (the key file changed meanwhile)
-            BlockChecksum here(fd_.get(), off_t(header_size), covered);
-            here.take_blocks();
-            sum = here.result();
-        }
-        if (sum.code) return sum.code;
-        if (!sum.whole) return err::fatal_file_error;
-        data_checksum_ = sum.checksum;
-        // A mismatch is damage, or a key file of other data with the same stamp: the scan
-        // of the whole data that follows a 46 tells the two apart.
-        return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
+    BlockChecksum::Sum sum;
+    if (early && early->covers(off_t(header_size), covered)) {
+        early->take_blocks();
+        threads.join();
+        sum = early->result();
+    } else {
+        threads.join();  // a check started for other data (the key file changed meanwhile)
+        BlockChecksum here(fd_.get(), off_t(header_size), covered);
+        here.take_blocks();
+        sum = here.result();
     }
-    threads.join();
-    const std::size_t es = entry_size(header_.layout);
-    const std::size_t block_size = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
-    const auto block = std::make_unique_for_overwrite<std::uint8_t[]>(block_size);
-    std::uint32_t checksum = 0;
-    for (off_t at = off_t(header_size); at < covered;) {
-        const std::size_t want = std::min(block_size, std::size_t(covered - at));
-        std::size_t got = 0;
-        if (auto code = read_at(fd_.get(), {block.get(), want}, at, got)) return code;
-        if (got != want) return err::fatal_file_error;
-        const std::span<const std::uint8_t> entries(block.get(), got);
-        checksum = crc32c(entries, checksum);
-        for (std::size_t e = 0; e < entries.size(); e += es) {
-            if (!entry_is_sound(header_, entries.subspan(e, es))) return err::fatal_file_error;
-        }
-        at += off_t(got);
-    }
-    data_checksum_ = checksum;
+    if (sum.code) return sum.code;
+    if (!sum.whole) return err::fatal_file_error;
+    data_checksum_ = sum.checksum;
+    // A mismatch is damage, or a key file of other data with the same stamp: the scan of
+    // the whole data that follows a 46 tells the two apart.
+    return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
+}
+
+// A key file of the first version carries no checksum of the entries it covers, nor
+// anything that ties its slots to the records they point at: the entries are replayed,
+// each checked as it is taken in, and the key they make is held against the slots (the
+// next checkpoint writes the current form, whose checksum of the entries does both).
+std::uint16_t CatalogFile::check_first_version_entries(const KeyArray& slots, off_t covered) {
+    KeyArray replayed(header_.layout.key_length);
+    const ScanResult replay = scan(header_size, covered, replayed, true, 0);
+    if (replay.code) return replay.code;
+    if (replay.torn || replay.valid_end != covered) return err::fatal_file_error;
+    if (!same_slots(replayed, slots)) return err::key_file_invalid;
+    data_checksum_ = replay.data_checksum;
     return err::none;
 }
 

@@ -91,6 +91,7 @@ private:
     // Finishes the check started early, or checks here when none was started for `covered`.
     [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered,
                                                       std::optional<BlockChecksum>& early, CheckThreads& threads);
+    [[nodiscard]] std::uint16_t check_first_version_entries(const KeyArray& slots, off_t covered);
     [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
     [[nodiscard]] std::uint16_t append(const Entry& entry, std::uint64_t& offset);
     void mark_damaged();
