@@ -36,11 +36,7 @@ std::string without_padding(std::string_view s) {
     return out;
 }
 
-std::string text(const char* name) {
-    const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-    return without_padding(s);
-}
+std::string text(const char* name) { return terminfo_string(name); }
 
 bool flag(const char* name) { return tigetflag(name) > 0; }
 
@@ -107,6 +103,12 @@ std::optional<Capabilities> load_capabilities(const char* term) {
     if (fd >= 0) ::close(fd);
     set_curterm(before);
     return caps;
+}
+
+std::string terminfo_string(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    return without_padding(s);
 }
 
 std::string terminfo_format(const std::string& capability, int first, int second) {

@@ -1,5 +1,9 @@
 #include "terminal_restore.h"
 
+#include <string>
+
+#include "terminfo_format.h"
+
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <term.h>
@@ -22,17 +26,10 @@ volatile std::sig_atomic_t armed = 0;
 
 constexpr int terminal_fd = STDOUT_FILENO;  // where ncurses writes and sets the modes
 
-void add(const char* s) {
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
-    const std::size_t n = std::strlen(s);
-    if (sequence_length + n > sizeof sequences) return;
-    std::memcpy(sequences + sequence_length, s, n);
-    sequence_length += n;
-}
-
-const char* capability(const char* name) {
-    char* s = tigetstr(name);
-    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+void add(const std::string& s) {
+    if (sequence_length + s.size() > sizeof sequences) return;
+    std::memcpy(sequences + sequence_length, s.data(), s.size());
+    sequence_length += s.size();
 }
 
 }  // namespace
@@ -40,14 +37,16 @@ const char* capability(const char* name) {
 void prepare_terminal_give_back() {
     armed = 0;
     sequence_length = 0;
-    add(capability("sgr0"));
+    // Without their padding, as the writer sends them: written as it stands, it would
+    // show as text.
+    add(terminfo_string("sgr0"));
     // Mouse reporting off as ncurses switched it on: its XM string when the terminal has
     // one, else the xterm mode ncurses uses for a terminal with a mouse key.
-    if (const char* xm = capability("XM")) add(tiparm(xm, 0));
-    else if (capability("kmous") != nullptr) add("\033[?1000l");
-    add(capability("rmkx"));
-    add(capability("cnorm"));
-    add(capability("rmcup"));
+    if (const std::string xm = terminfo_string("XM"); !xm.empty()) add(terminfo_format(xm, 0));
+    else if (!terminfo_string("kmous").empty()) add("\033[?1000l");
+    add(terminfo_string("rmkx"));
+    add(terminfo_string("cnorm"));
+    add(terminfo_string("rmcup"));
     armed = 1;
 }
 

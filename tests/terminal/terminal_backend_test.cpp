@@ -12,8 +12,9 @@ using pty_test::PtyTerminal;
 using terminal_test::form_left;
 using terminal_test::form_top;
 
-std::vector<std::string> child_env(const char* which, const char* locale = "C.UTF-8") {
-    return {std::string(terminal_test::child_variable) + "=" + which, "TERM=xterm-256color",
+std::vector<std::string> child_env(const char* which, const char* locale = "C.UTF-8",
+                                   const char* term = "xterm-256color") {
+    return {std::string(terminal_test::child_variable) + "=" + which, std::string("TERM=") + term,
             std::string("LC_ALL=") + locale, "ASAN_OPTIONS=detect_leaks=0"};
 }
 
@@ -173,6 +174,17 @@ TEST_F(TerminalBackend, ModesRestoredAfterSigterm) {
     t.send_signal(SIGTERM);
     EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
     expect_terminal_given_back(t);
+}
+
+// What a signal's handler writes is what the terminal takes, without the padding its
+// description asks for (vt100's sgr0 is "ESC [ m SI $<2>"): written as it stands, the
+// padding would show as text.
+TEST_F(TerminalBackend, TheGiveBackAfterASignalShowsNoPadding) {
+    ASSERT_TRUE(t.start({terminal_test::self_path()}, child_env("form", "C.UTF-8", "vt100")));
+    ASSERT_TRUE(t.wait_for_text("Item 3")) << t.screen_text();
+    t.send_signal(SIGTERM);
+    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    EXPECT_EQ(t.screen_text().find("$<"), std::string::npos) << t.screen_text();
 }
 
 // SIGHUP and SIGINT (kill -INT: under raw mode Ctrl-C is a key) likewise.
