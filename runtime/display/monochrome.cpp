@@ -1,18 +1,29 @@
 #include "runtime/monochrome.h"
 
 #include <array>
+#include <cstddef>
+
+#include "runtime/terminal_mapping.h"
 
 namespace rt::monochrome {
 namespace {
 
-// Luminance of the sixteen VGA colours (0.299 R + 0.587 G + 0.114 B, in 0-255).
-constexpr std::array<int, 16> luminance = {0, 19, 100, 119, 51, 70, 101, 170, 85, 104, 185, 204, 136, 155, 236, 255};
+// Luminance of the sixteen VGA colours (0.299 R + 0.587 G + 0.114 B), in thousandths of
+// 0-255.
+constexpr std::array<int, 16> luminance = [] {
+    std::array<int, 16> l{};
+    for (std::size_t c = 0; c < l.size(); ++c) {
+        const terminal::Rgb& rgb = terminal::vga_palette[c];
+        l[c] = 299 * rgb.red + 587 * rgb.green + 114 * rgb.blue;
+    }
+    return l;
+}();
 
 constexpr int grey = 8;
 constexpr int blue = 1;
 constexpr int black = 0;
 
-bool light(int colour) { return luminance[std::size_t(colour)] > 127; }
+bool light(int colour) { return luminance[std::size_t(colour)] > 127'500; }
 
 }  // namespace
 

@@ -42,7 +42,7 @@ PenChange pen_change(Sequences& seq, const std::optional<Pen>& from, const Pen& 
     std::string& out = change.bytes;
     if (reset) {
         out += caps.sgr0;
-        change.leaves_line_set = !caps.rmacs.empty() && caps.sgr0.find(caps.rmacs) != std::string::npos;
+        change.leaves_line_set = seq.sgr0_ends_line_set();
     }
     if (to.bold && !base.bold) out += caps.bold;
     if (to.dim && !base.dim) out += caps.dim;

@@ -162,6 +162,7 @@ Sequences::Sequences(const Capabilities& caps)
             if (foreground_parameters(colour).empty() || background_parameters(colour).empty()) combined_ = false;
     }
     default_colours_ = combined_ && is_sgr(caps_.op, "39;49");
+    sgr0_ends_line_set_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
 }
 
 const std::string& Sequences::parameters(std::unordered_map<int, std::string>& cache, const Parameterised& set,

@@ -52,12 +52,14 @@ public:
     const std::string& foreground_parameters(int colour) { return parameters(fg_parameters_, setaf, colour); }
     const std::string& background_parameters(int colour) { return parameters(bg_parameters_, setab, colour); }
     bool default_colour_parameters() const { return default_colours_; }  // 39 and 49
+    // Whether the reset of the renditions (sgr0) also leaves the line drawing set (rmacs).
+    bool sgr0_ends_line_set() const { return sgr0_ends_line_set_; }
 
 private:
     const std::string& parameters(std::unordered_map<int, std::string>& cache, const Parameterised& set, int colour);
 
     Capabilities caps_;
-    bool combined_ = false, default_colours_ = false;
+    bool combined_ = false, default_colours_ = false, sgr0_ends_line_set_ = false;
     std::unordered_map<int, std::string> fg_parameters_, bg_parameters_;
 };
 

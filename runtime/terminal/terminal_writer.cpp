@@ -150,10 +150,7 @@ struct TerminalWriter::Impl {
 
     // Writes the changed cells of row r.
     void draw_row(Shown& s, std::string& out, const TerminalCell* want, int r) {
-        int c = 0;
-        for (;;) {
-            while (c < s.columns && (want[c] == s.at(r, c) || unwritable(s, r, c))) ++c;
-            if (c >= s.columns) return;
+        for (int c = next_change(s, want, r, 0); c >= 0; c = next_change(s, want, r, c)) {
             move(s, out, r, c);
             c = draw_from(s, out, want, r, c);
         }
@@ -392,7 +389,7 @@ struct TerminalWriter::Impl {
         const Capabilities& c = caps();
         out += c.sgr0;
         s.pen = Pen{};
-        if (c.sgr0.find(c.rmacs) == std::string::npos) out += c.rmacs;
+        if (!seq.sgr0_ends_line_set()) out += c.rmacs;
         s.line_set = false;
         out += c.enacs;
         seq.csr.append(out, 0, s.rows - 1);
@@ -470,7 +467,7 @@ std::string TerminalWriter::update(std::span<const TerminalCell> cells, std::opt
 std::string TerminalWriter::finish() {
     Impl& w = *impl_;
     std::string out = w.caps().sgr0;
-    if (w.shown.line_set != false && w.caps().sgr0.find(w.caps().rmacs) == std::string::npos) out += w.caps().rmacs;
+    if (w.shown.line_set != false && !w.seq.sgr0_ends_line_set()) out += w.caps().rmacs;
     out += w.caps().cnorm;
     w.shown.pen = Pen{};
     w.shown.line_set = false;
