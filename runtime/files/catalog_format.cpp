@@ -188,15 +188,18 @@ std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) 
     return parts;
 }
 
-std::uint32_t key_file_checksum(const KeyFileParts& parts) {
-    return parts.fields.first_version ? crc32(parts.checksummed) : crc32c(parts.checksummed);
+namespace {
+// A key file's own checksum: CRC-32 in the first version, CRC-32C since.
+std::uint32_t key_file_sum(const KeyFile& k, std::span<const std::uint8_t> bytes, std::uint32_t seed) {
+    return k.first_version ? crc32(bytes, seed) : crc32c(bytes, seed);
 }
+}  // namespace
+
+std::uint32_t key_file_checksum(const KeyFileParts& parts) { return key_file_sum(parts.fields, parts.checksummed, 0); }
 
 KeyFileCheck check_key_file(const KeyFileParts& parts, const KeyArray& slots, std::uint32_t entry_size) {
     const KeyFile& k = parts.fields;
-    auto sum = [&k](std::span<const std::uint8_t> bytes, std::uint32_t seed) {
-        return k.first_version ? crc32(bytes, seed) : crc32c(bytes, seed);
-    };
+    auto sum = [&k](std::span<const std::uint8_t> bytes, std::uint32_t seed) { return key_file_sum(k, bytes, seed); };
     KeyFileCheck check{true, true, true};
     std::uint32_t checksum = sum(parts.checksummed.first(parts.checksummed.size() - parts.slots.size()), 0);
     const std::size_t stride = std::size_t(k.key_length) + 8;
@@ -212,14 +215,12 @@ KeyFileCheck check_key_file(const KeyFileParts& parts, const KeyArray& slots, st
     return check;
 }
 
-std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys,
-                                       std::shared_ptr<const void> holder) {
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys) {
     keys = KeyArray();
     auto parts = key_file_parts(bytes);
     if (!parts || key_file_checksum(*parts) != parts->stored_checksum) return std::nullopt;
     KeyArray decoded(parts->fields.key_length);
-    if (holder) decoded.borrow_raw(parts->slots, std::move(holder));
-    else decoded.assign_raw(parts->slots);
+    decoded.assign_raw(parts->slots);
     if (!decoded.strictly_sorted()) return std::nullopt;
     keys = std::move(decoded);
     return parts->fields;

@@ -65,10 +65,4 @@ std::uint16_t find_existing(const std::string& name, std::string& found) {
     return err::none;
 }
 
-std::string find_existing(const std::string& name) {
-    std::string found;
-    (void)find_existing(name, found);
-    return found;
-}
-
 }  // namespace rt::files

@@ -20,8 +20,6 @@ bool allowed_name(std::string_view name);
 // match in name order that is a regular file; empty when there is none. Returns 0, or the
 // error code that kept the directory from being searched (then `found` is empty).
 [[nodiscard]] std::uint16_t find_existing(const std::string& name, std::string& found);
-// The same, empty also when the directory could not be searched.
-std::string find_existing(const std::string& name);
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
 

@@ -13,10 +13,11 @@
 // The key file is a checkpoint of the key: the sorted normalised keys with the offsets of
 // their records, covering the data up to some length, written whole and renamed into place
 // on close, at exit, after a rebuild and every few thousand changes; it also carries the
-// CRC-32C of all the data it covers. Open maps it and takes its slots where they lie,
-// checks it and its slots' order and offsets in one pass, and checks every covered entry
-// at once against that CRC-32C (hardware CRC32C, at memory speed: a damaged data file
-// gives 47, it is never read as sound), then replays the few entries appended after it, so
+// CRC-32C of all the data it covers. Open reads it into memory of its own and takes its
+// slots where they lie there, checks it and its slots' order and offsets in one pass, and
+// checks every covered entry at once against that CRC-32C (hardware CRC32C, at memory
+// speed: a damaged data file gives 47, it is never read as sound), then replays the few
+// entries appended after it, so
 // a crash between checkpoints costs no rebuild. A key file that is missing, damaged or
 // does not match the data (the random stamp both files carry, the covered length, the
 // checksum of the last covered entry, that of all covered entries) gives 46; rebuild_keys

@@ -47,12 +47,8 @@ std::uint16_t provide_installed_file(std::string_view name_view, std::string_vie
     if (auto code = files::read_whole(in.get(), content, files::text::max_file_size))
         return files::report(code, source);
 
-    std::string temp;
-    files::Fd out;
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    if (auto code = files::write_temporary(name, bytes, temp, out)) return files::report(code, name);
-    const std::uint16_t code = files::commit_new(temp, name);
-    return files::report(code == err::file_exists ? err::none : code, name);
+    return files::report(files::write_new_file(name, bytes), name);
 }
 
 }  // namespace rt

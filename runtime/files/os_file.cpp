@@ -179,6 +179,14 @@ std::uint16_t commit_new(const std::string& temp_name, const std::string& final_
     return sync_directory();
 }
 
+std::uint16_t write_new_file(const std::string& final_name, std::span<const std::uint8_t> content) {
+    std::string temp;
+    Fd out;
+    if (auto code = write_temporary(final_name, content, temp, out)) return code;
+    const std::uint16_t code = commit_new(temp, final_name);
+    return code == err::file_exists ? err::none : code;
+}
+
 namespace {
 // The rename itself, never over an existing name.
 int rename_no_replace(const std::string& from, const std::string& to) {

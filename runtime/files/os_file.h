@@ -61,6 +61,9 @@ private:
 [[nodiscard]] std::uint16_t commit_replace(const std::string& temp_name, const std::string& final_name);
 // Gives the synced temporary file its final name only if that name is free (0x50 otherwise).
 [[nodiscard]] std::uint16_t commit_new(const std::string& temp_name, const std::string& final_name);
+// `content` as the new file `final_name`, through a synced temporary linked into place:
+// never over a file there, and one that took the name meanwhile counts as done.
+[[nodiscard]] std::uint16_t write_new_file(const std::string& final_name, std::span<const std::uint8_t> content);
 // Renames a file only if the new name is free (err::file_exists otherwise), in one step,
 // and syncs the directory; a rename that cannot be made durable is undone.
 [[nodiscard]] std::uint16_t rename_new(const std::string& from, const std::string& to);

@@ -124,12 +124,8 @@ DriverResult copy_file(FileControlBlock& fcb, std::string_view target_raw) {
     if (auto code = files::read_whole(in.get(), content, files::text::max_file_size))
         return files::reported(code, source);
     files::release_share(in.get());
-    std::string temp;
-    files::Fd out;
     auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-    if (auto code = files::write_temporary(target, bytes, temp, out)) return files::reported(code, target);
-    std::uint16_t code = files::commit_new(temp, target);
-    return files::reported(code == err::file_exists ? err::none : code, target);
+    return files::reported(files::write_new_file(target, bytes), target);
 }
 
 DriverResult rename_file(FileControlBlock& fcb, std::string_view target_raw) {

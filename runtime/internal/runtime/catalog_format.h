@@ -15,7 +15,6 @@
 // memory speed; a key file of the first version (no such CRC, a CRC-32 of itself) is still
 // read, its entries then checked one by one, and the next checkpoint writes the current form.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,11 +94,9 @@ std::vector<std::uint8_t> encode_damage_mark(std::uint64_t stamp);
 bool is_damage_mark(std::span<const std::uint8_t> bytes, std::uint64_t stamp);
 
 // The same with the slots in a KeyArray (k.slots is ignored on encoding and left empty on
-// decoding), which is how an open catalog holds them. Given a holder of `bytes`, the
-// array borrows the slots where they are instead of copying them.
+// decoding), which is how an open catalog holds them.
 std::vector<std::uint8_t> encode_key_file(const KeyFile& k, const KeyArray& keys);
-std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys,
-                                       std::shared_ptr<const void> holder = {});
+std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes, KeyArray& keys);
 // Where the parts of a key file lie, once its size agrees with what it says of itself;
 // nothing else is checked, so that an open can run the checks side by side.
 struct KeyFileParts {
