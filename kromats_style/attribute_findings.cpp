@@ -6,10 +6,12 @@
 
 #include "contrast.h"
 #include "kromat04/colour_names.h"
+#include "runtime/monochrome.h"
 
 namespace kromats_style {
 namespace {
 
+// Text in its own background colour.
 bool invisible(std::uint8_t attribute) { return (attribute & 0x0F) == (attribute >> 4); }
 
 std::string number_and_name(std::string_view field, std::uint8_t attribute) {
@@ -40,7 +42,8 @@ std::vector<Finding> attribute_findings(const kromats::ElementLine& element, boo
                                                        ratio_text(ratio) + " is below " + ratio_text(min_contrast)});
         }
     }
-    if (mono_sound && invisible(element.MONO))
+    // What the monochrome display shows as nothing, as `show --mono` paints it.
+    if (mono_sound && rt::monochrome::rendition(element.MONO, true).invisible)
         findings.push_back({Severity::warning,
                             number_and_name("mono", element.MONO) + ": the text is invisible on a monochrome display"});
     return findings;

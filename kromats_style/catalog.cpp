@@ -7,6 +7,7 @@
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/text.h"
+#include "style_names.h"
 
 namespace kromats_style {
 namespace {
@@ -87,8 +88,7 @@ Outcome<std::vector<StyleRecord>> Catalog::styles() {
 
 Outcome<std::optional<StyleRecord>> Catalog::find(std::string_view name) {
     // A name longer than the field would be cut by the record and reach another style.
-    if (name.empty() || name.size() > decltype(kromats::CatalogRecord::STYLE_FILE)::length)
-        return std::optional<StyleRecord>();
+    if (name.empty() || name.size() > max_name_length) return std::optional<StyleRecord>();
     block().CLR.STYLE_FILE = name;
     const std::uint16_t code = call(rt::fn::key_seek);
     if (code == rt::err::no_record) return std::optional<StyleRecord>();

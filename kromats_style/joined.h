@@ -1,7 +1,6 @@
 #pragma once
-// Texts joined by appending. GCC 12 at -O3 warns falsely (-Wrestrict) on a short literal
-// put before a std::string ("\"" + name), which fails the Release build; appending
-// builds the same text without that pattern.
+// Texts joined by appending: std::string has no + for std::string_view, which most of
+// the tool's pieces are.
 #include <initializer_list>
 #include <string>
 #include <string_view>

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "kromats/program_data.h"
 #include "outcome.h"
 
 namespace kromats_style {
 
-inline constexpr std::size_t max_name_length = 8;           // CLR:STYLE_FILE
-inline constexpr std::size_t max_description_length = 25;   // CLR:DESCRIPTION
-inline constexpr std::size_t max_element_description = 40;  // MEM:DESCRIPTION
+// The fields' lengths as the records hold them.
+inline constexpr std::size_t max_name_length = decltype(kromats::CatalogRecord::STYLE_FILE)::length;
+inline constexpr std::size_t max_description_length = decltype(kromats::CatalogRecord::DESCRIPTION)::length;
+inline constexpr std::size_t max_element_description = decltype(kromats::ElementLine::DESCRIPTION)::length;
 
 // A name for a new style: 1 to 8 letters, digits, "-", "_" or "$", so that its file name
 // is the same on every system. Refused with the rule.
