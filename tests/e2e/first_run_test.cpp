@@ -4,10 +4,6 @@
 // error once the terminal is restored.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,45 +12,12 @@
 #include "kromats/build_info.h"
 #include "kromats/identity.h"
 #include "kromats_fixture.h"
+#include "support/program_run.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Finished {
-    int status = -1;  // exit status, -1 when it did not exit normally
-    std::string out, err;
-};
-
-// Runs the binary in dir with these arguments, standard input from /dev/null and its
-// two output streams into files beside dir: no terminal anywhere.
-Finished run_without_terminal(const fs::path& dir, const std::vector<std::string>& arguments) {
-    test_support::Workspace streams;
-    const fs::path out = streams.path() / "out", err = streams.path() / "err";
-    std::vector<std::string> argv{binary().string()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    Finished f;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return f;
-    if (WIFEXITED(status)) f.status = WEXITSTATUS(status);
-    f.out = file_bytes(out);
-    f.err = file_bytes(err);
-    return f;
-}
 
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> names;
@@ -85,7 +48,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndAnyOtherArgumentIsAnErr
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         test_support::Workspace dir;
-        const Finished f = run_without_terminal(dir.path(), c.arguments);
+        // No terminal anywhere: standard input at its end, both outputs collected.
+        const test_support::ProgramRun f = test_support::run_program(binary(), c.arguments, dir.path());
         EXPECT_EQ(f.status, c.status);
         EXPECT_EQ(f.out, c.out);
         EXPECT_EQ(f.err, c.err);

@@ -1,29 +1,28 @@
 #pragma once
-// kromats-style run as its own process, the way a shell or a script runs it: with its
-// arguments, in a directory, standard input given, standard output and standard error
-// collected; or on a pseudo-terminal, for what it does when its output is a terminal.
+// kromats-style run as its own process (support/program_run.h): through a pipe, as a
+// script runs it, or on a pseudo-terminal.
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_paths.h"
+#include "support/program_run.h"
+
 namespace style_tool {
 
-struct ToolRun {
-    int status = -1;  // the exit status; 128 + the signal that ended it
-    std::string out, err;
-};
+using ToolRun = test_support::ProgramRun;
 
 // <build>/bin/kromats-style, beside the kromats the tests are given.
-std::filesystem::path tool_binary();
+inline std::filesystem::path tool_binary() { return e2e::binary().parent_path() / "kromats-style"; }
 
-// The environment of every run is the test's, without the variables that choose colours
-// (TERM, COLORTERM, NO_COLOR), plus these NAME=value settings.
-ToolRun run_tool(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
-                 const std::string& input = {}, const std::vector<std::string>& environment = {});
+inline ToolRun run_tool(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
+                        const std::string& input = {}, const std::vector<std::string>& environment = {}) {
+    return test_support::run_program(tool_binary(), arguments, dir, input, environment);
+}
 
-// The same with standard output (and input) on a pseudo-terminal in raw mode, so `out`
-// holds the bytes exactly as written; standard error still goes to `err`.
-ToolRun run_on_terminal(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
-                        const std::vector<std::string>& environment);
+inline ToolRun run_on_terminal(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
+                               const std::vector<std::string>& environment) {
+    return test_support::run_program_on_terminal(tool_binary(), arguments, dir, environment);
+}
 
 }  // namespace style_tool

@@ -1,4 +1,4 @@
-#include "tool_process.h"
+#include "support/program_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,11 +13,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "e2e/e2e_paths.h"
-
 extern char** environ;
 
-namespace style_tool {
+namespace test_support {
 namespace {
 
 std::vector<std::string> child_environment(const std::vector<std::string>& extra) {
@@ -31,10 +29,10 @@ std::vector<std::string> child_environment(const std::vector<std::string>& extra
     return env;
 }
 
-[[noreturn]] void exec_tool(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
-                            const std::vector<std::string>& environment) {
+[[noreturn]] void exec_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& dir, const std::vector<std::string>& environment) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    const std::string binary = tool_binary().string();
+    const std::string binary = program.string();
     std::vector<char*> argv{const_cast<char*>(binary.c_str())};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -91,10 +89,9 @@ void make_pipe(int fds[2]) {
 
 }  // namespace
 
-std::filesystem::path tool_binary() { return e2e::binary().parent_path() / "kromats-style"; }
-
-ToolRun run_tool(const std::vector<std::string>& arguments, const std::filesystem::path& dir, const std::string& input,
-                 const std::vector<std::string>& environment) {
+ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& dir, const std::string& input,
+                       const std::vector<std::string>& environment) {
     int in[2], out[2], err[2];
     make_pipe(in);
     make_pipe(out);
@@ -105,18 +102,18 @@ ToolRun run_tool(const std::vector<std::string>& arguments, const std::filesyste
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
-        exec_tool(arguments, dir, environment);
+        exec_program(program, arguments, dir, environment);
     }
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
-    ToolRun run;
+    ProgramRun run;
     run.status = collect(pid, in[1], input, out[0], run.out, err[0], run.err);
     return run;
 }
 
-ToolRun run_on_terminal(const std::vector<std::string>& arguments, const std::filesystem::path& dir,
-                        const std::vector<std::string>& environment) {
+ProgramRun run_program_on_terminal(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& dir, const std::vector<std::string>& environment) {
     int master = -1, slave = -1;
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
     termios raw{};
@@ -134,13 +131,13 @@ ToolRun run_on_terminal(const std::vector<std::string>& arguments, const std::fi
         ::dup2(slave, 1);
         ::dup2(err[1], 2);
         if (slave > 2) ::close(slave);
-        exec_tool(arguments, dir, environment);
+        exec_program(program, arguments, dir, environment);
     }
     ::close(slave);
     ::close(err[1]);
-    ToolRun run;
+    ProgramRun run;
     run.status = collect(pid, -1, {}, master, run.out, err[0], run.err);
     return run;
 }
 
-}  // namespace style_tool
+}  // namespace test_support
