@@ -1,11 +1,21 @@
 #include "arguments.h"
 
+#include "display_text.h"
+
 namespace kromats_style {
 
 std::optional<std::string> Arguments::value(std::string_view option) const {
     const auto found = options.find(option);
     if (found == options.end()) return std::nullopt;
     return found->second;
+}
+
+std::string workspace_path(const Arguments& arguments, std::string_view file) {
+    const std::string shown = shown_name(file);
+    if (!arguments.directory) return shown;
+    const std::string dir = shown_name(*arguments.directory);
+    if (file == ".") return dir;
+    return dir + (dir.ends_with('/') ? "" : "/") + shown;
 }
 
 Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const KnownOption> options) {

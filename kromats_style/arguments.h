@@ -21,6 +21,7 @@ struct KnownOption {
 struct Arguments {
     std::vector<std::string> operands;
     std::map<std::string, std::string, std::less<>> options;  // a flag maps to ""
+    std::optional<std::string> directory;                     // -C DIR: the workspace, from where the command ran
 
     bool has(std::string_view option) const { return options.find(option) != options.end(); }
     std::optional<std::string> value(std::string_view option) const;
@@ -28,6 +29,10 @@ struct Arguments {
 
 // Refused (a usage error) for an option the command does not take or a value that is missing.
 Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const KnownOption> options);
+
+// A file of the workspace as a path from where the command ran ("DIR/blue.sty" under -C
+// DIR), shown as names are; "." is the workspace itself.
+std::string workspace_path(const Arguments& arguments, std::string_view file);
 
 // An argument shown back to the user, as the runtime shows it.
 using rt::shown_argument;

@@ -30,22 +30,26 @@ std::string ratio_text(double ratio) {
     return s + ":1";
 }
 
-std::vector<Finding> attribute_findings(const kromats::ElementLine& element, bool colour_sound, bool mono_sound,
-                                        double min_contrast) {
+std::vector<Finding> attribute_findings(const kromats::ElementLine& element, std::size_t colour_column,
+                                        std::size_t mono_column, double min_contrast) {
     std::vector<Finding> findings;
-    if (colour_sound) {
+    if (colour_column != 0) {
         const double ratio = contrast_ratio(element.COLOR);
         if (invisible(element.COLOR)) {
-            findings.push_back({Severity::error, number_and_name("colour", element.COLOR) + ": the text is invisible"});
+            findings.push_back({FindingCode::invisible_colour,
+                                number_and_name("colour", element.COLOR) + ": the text is invisible", colour_column});
         } else if (ratio < min_contrast) {
-            findings.push_back({Severity::warning, number_and_name("colour", element.COLOR) + ": its contrast " +
-                                                       ratio_text(ratio) + " is below " + ratio_text(min_contrast)});
+            findings.push_back({FindingCode::low_contrast,
+                                number_and_name("colour", element.COLOR) + ": its contrast " + ratio_text(ratio) +
+                                    " is below " + ratio_text(min_contrast),
+                                colour_column});
         }
     }
     // What the monochrome display shows as nothing, as `show --mono` paints it.
-    if (mono_sound && rt::monochrome::rendition(element.MONO, true).invisible)
-        findings.push_back({Severity::warning,
-                            number_and_name("mono", element.MONO) + ": the text is invisible on a monochrome display"});
+    if (mono_column != 0 && rt::monochrome::rendition(element.MONO, true).invisible)
+        findings.push_back({FindingCode::invisible_mono,
+                            number_and_name("mono", element.MONO) + ": the text is invisible on a monochrome display",
+                            mono_column});
     return findings;
 }
 

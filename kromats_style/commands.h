@@ -10,5 +10,7 @@ int run_check(const Arguments& arguments);
 int run_export(const Arguments& arguments);
 int run_import(const Arguments& arguments);
 int run_copy(const Arguments& arguments);
+int run_set(const Arguments& arguments);
+int run_diff(const Arguments& arguments);
 
 }  // namespace kromats_style

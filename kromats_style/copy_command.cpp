@@ -12,7 +12,8 @@ namespace kromats_style {
 
 int run_copy(const Arguments& arguments) {
     const std::string& to = arguments.operands[1];
-    if (Done sound = check_new_style_name(to); !sound) return refused(sound.take_refusal());
+    if (!catalog_name(arguments.operands[0])) return usage_error("copy", not_a_style_name(arguments.operands[0]));
+    if (Done sound = check_new_style_name(to); !sound) return usage_error("copy", sound.refusal());
     std::optional<std::string> description;
     if (arguments.operands.size() > 2) {
         Outcome<std::string> typed = catalog_description(arguments.operands[2]);

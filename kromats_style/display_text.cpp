@@ -55,6 +55,8 @@ Cp437Text cp437_from_utf8(std::string_view utf8) {
     for (std::size_t character = 1; at < utf8.size(); ++character) {
         const std::optional<char32_t> u = next_character(utf8, at);
         if (!u) return {std::nullopt, character, "is not valid UTF-8"};
+        if (*u == '\n' || *u == '\r')
+            return {std::nullopt, character, "is a line break, which a text here cannot hold"};
         const int c = rt::cp437::from_unicode(*u);
         if (c < 0) return {std::nullopt, character, "is not in code page 437, the display's character set"};
         // Stored, the glyphs of LF and CR would end the line.

@@ -7,6 +7,7 @@
 #include "runtime/text.h"
 #include "style_content.h"
 #include "style_json.h"
+#include "style_names.h"
 
 namespace kromats_style {
 
@@ -14,6 +15,7 @@ int run_export(const Arguments& arguments) {
     const std::string format = arguments.value("--format").value_or("json");
     if (format != "json" && format != "sty")
         return usage_error("export", "the format is json or sty, not '" + shown_argument(format) + "'");
+    if (!catalog_name(arguments.operands[0])) return usage_error("export", not_a_style_name(arguments.operands[0]));
     Outcome<StyleWithElements> read = read_named_style(arguments.operands[0]);
     if (!read) return refused(read.take_refusal());
     const StyleRecord& style = read->style;

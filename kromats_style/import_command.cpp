@@ -6,6 +6,7 @@
 #include "driver_refusal.h"
 #include "exit_status.h"
 #include "output.h"
+#include "runtime/directory.h"
 #include "runtime/errors.h"
 #include "runtime/input_file.h"
 #include "style_content.h"
@@ -34,12 +35,16 @@ int run_import(const Arguments& arguments) {
     const std::string format = arguments.value("--format").value_or("json");
     if (format != "json" && format != "sty")
         return usage_error("import", "the format is json or sty, not '" + shown_argument(format) + "'");
-    if (Done sound = check_new_style_name(name); !sound) return refused(sound.take_refusal());
+    if (Done sound = check_new_style_name(name); !sound) return usage_error("import", sound.refusal());
 
-    // All of the input is read and found sound before anything is touched.
+    // All of the input is read and found sound before anything is touched. FILE is taken
+    // from where the command ran, as a shell completes it; the workspace may be -C DIR.
     std::string input;
     const std::string shown_source = source == rt::standard_input ? "standard input" : shown_argument(source);
+    if (arguments.directory && rt::enter_directory_from_start(".") != rt::err::none) return refused(driver_refusal());
     if (rt::read_input(source, input) != rt::err::none) return refused(driver_refusal(shown_source));
+    if (arguments.directory && rt::enter_directory_from_start(*arguments.directory) != rt::err::none)
+        return refused(driver_refusal());
     Outcome<StyleContent> content =
         format == "json" ? read_style_json(input, shown_source) : read_style_text(input, shown_source);
     if (!content) return refused(content.take_refusal());

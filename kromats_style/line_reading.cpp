@@ -21,12 +21,15 @@ bool sound_number(std::string_view text) {
            (digits.size() - significant <= 3 && rt::text_to_number(digits) <= 255);
 }
 
-void check_number(std::string_view field, const std::string& text, bool& sound, std::vector<Finding>& faults) {
+void check_number(std::string_view field, const std::string& text, std::size_t column, bool& sound,
+                  std::vector<Finding>& faults) {
     sound = sound_number(text);
     if (sound) return;
-    faults.push_back({Severity::error, std::string(field) + " \"" + utf8_from_cp437(text) +
-                                           "\" is not a number from 0 to 255 (read as " +
-                                           std::to_string(kromat03::style_number(text)) + ")"});
+    faults.push_back({FindingCode::bad_number,
+                      std::string(field) + " \"" + utf8_from_cp437(text) +
+                          "\" is not a number from 0 to 255 (read as " + std::to_string(kromat03::style_number(text)) +
+                          ")",
+                      column});
 }
 
 // A line that the reader skips for its leading blank, but that would be a sound data
@@ -47,21 +50,26 @@ LineReading read_style_line(std::string_view record) {
     kromats::ElementLine element{};
     if (!kromat03::decode_style_line(record, element)) {
         if (hidden_data_line(record))
-            reading.faults.push_back(
-                {Severity::error, "the line begins with a blank, so this data line is skipped as a comment"});
+            reading.faults.push_back({FindingCode::hidden_data_line,
+                                      "the line begins with a blank, so this data line is skipped as a comment", 1});
         return reading;
     }
     reading.element = element;
     const std::optional<kromat03::StyleLineFields> fields = kromat03::split_style_line(record);
     if (fields->commas < 3) {
         reading.faults.push_back(
-            {Severity::error,
-             "a data line has 3 commas (tag,colour,mono,description), this one has " + std::to_string(fields->commas)});
+            {FindingCode::too_few_commas,
+             "a data line has 3 commas (tag,colour,mono,description), this one has " + std::to_string(fields->commas),
+             1});
         return reading;
     }
-    check_number("tag", fields->tag, reading.tag_sound, reading.faults);
-    check_number("colour", fields->colour, reading.colour_sound, reading.faults);
-    check_number("mono", fields->mono, reading.mono_sound, reading.faults);
+    // With three commas the fields are the line's own texts between them.
+    reading.tag_column = 1;
+    reading.colour_column = reading.tag_column + fields->tag.size() + 1;
+    reading.mono_column = reading.colour_column + fields->colour.size() + 1;
+    check_number("tag", fields->tag, reading.tag_column, reading.tag_sound, reading.faults);
+    check_number("colour", fields->colour, reading.colour_column, reading.colour_sound, reading.faults);
+    check_number("mono", fields->mono, reading.mono_column, reading.mono_sound, reading.faults);
     reading.description_length = rt::clip(fields->description).size();
     return reading;
 }

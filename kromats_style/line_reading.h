@@ -17,6 +17,8 @@ struct LineReading {
     std::vector<Finding> faults;                  // errors in how the line is written
     // Each number field is a number from 0 to 255 as written, so the element holds it as meant.
     bool tag_sound = false, colour_sound = false, mono_sound = false;
+    // Where each field starts in the line, from 1 (0 when the line has no such field).
+    std::size_t tag_column = 0, colour_column = 0, mono_column = 0;
     std::size_t description_length = 0;  // after the third comma, trailing blanks removed
 };
 

@@ -33,10 +33,13 @@ std::string colour_sequence(std::uint8_t attribute, Colouring colouring) {
 
 }  // namespace
 
-Colouring colouring_for_output(bool no_colour_asked) {
-    if (no_colour_asked || !::isatty(STDOUT_FILENO)) return Colouring::plain;
-    // NO_COLOR: set to anything but empty, it asks every program for plain output.
-    if (!environment("NO_COLOR").empty() || environment("TERM") == "dumb") return Colouring::plain;
+Colouring colouring_for_output(ColourWhen when) {
+    if (when == ColourWhen::never) return Colouring::plain;
+    if (when == ColourWhen::automatic) {
+        if (!::isatty(STDOUT_FILENO)) return Colouring::plain;
+        // NO_COLOR: set to anything but empty, it asks every program for plain output.
+        if (!environment("NO_COLOR").empty() || environment("TERM") == "dumb") return Colouring::plain;
+    }
     const std::string_view colorterm = environment("COLORTERM");
     return colorterm == "truecolor" || colorterm == "24bit" ? Colouring::truecolor : Colouring::indexed;
 }

@@ -14,10 +14,17 @@ enum class Colouring {
     truecolor,  // 24-bit colour
 };
 
-// How standard output is to be painted: plain unless it is a terminal (and neither
-// --no-color, NO_COLOR nor TERM=dumb says otherwise); 24-bit colour where COLORTERM says
+// What --color asks for.
+enum class ColourWhen {
+    automatic,  // where standard output is a terminal that takes colour
+    always,
+    never,
+};
+
+// How standard output is to be painted: automatically, plain unless it is a terminal (and
+// neither NO_COLOR nor TERM=dumb says otherwise); 24-bit colour where COLORTERM says
 // truecolor or 24bit.
-Colouring colouring_for_output(bool no_colour_asked);
+Colouring colouring_for_output(ColourWhen when);
 
 // The text in the attribute's colours, then back to the terminal's own.
 std::string painted(std::string_view text, std::uint8_t attribute, Colouring colouring);

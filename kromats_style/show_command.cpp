@@ -1,4 +1,5 @@
-// show NAME [--mono] [--no-color]: a style's elements, painted in their attributes.
+// show NAME [--mono] [--color=WHEN] [--no-color]: a style's elements, painted in their
+// attributes.
 #include <algorithm>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "output.h"
 #include "painting.h"
 #include "runtime/text.h"
+#include "style_names.h"
 
 namespace kromats_style {
 namespace {
@@ -33,12 +35,22 @@ int name_width(const std::vector<kromats::ElementLine>& elements) {
 }  // namespace
 
 int run_show(const Arguments& arguments) {
+    ColourWhen when = arguments.has("--no-color") ? ColourWhen::never : ColourWhen::automatic;
+    if (const std::optional<std::string> asked = arguments.value("--color")) {
+        if (*asked == "auto") when = ColourWhen::automatic;
+        else if (*asked == "always") when = ColourWhen::always;
+        else if (*asked == "never") when = ColourWhen::never;
+        else return usage_error("show", "WHEN is auto, always or never, not '" + shown_argument(*asked) + "'");
+        if (arguments.has("--no-color") && when != ColourWhen::never)
+            return usage_error("show", "--no-color and --color=" + *asked + " ask for opposites");
+    }
+    if (!catalog_name(arguments.operands[0])) return usage_error("show", not_a_style_name(arguments.operands[0]));
     Outcome<StyleWithElements> read = read_named_style(arguments.operands[0]);
     if (!read) return refused(read.take_refusal());
     const StyleRecord& style = read->style;
     const std::vector<kromats::ElementLine>& elements = read->elements;
 
-    const Colouring colouring = colouring_for_output(arguments.has("--no-color"));
+    const Colouring colouring = colouring_for_output(when);
     const bool mono = arguments.has("--mono");
     write_out(utf8_from_cp437(rt::clip(style.name + "  " + style.description)) + "\n");
     const int width = name_width(elements);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "display_text.h"
 #include "runtime/text.h"
@@ -74,6 +77,25 @@ std::string stored_text(const Json& value, const std::string& place, std::size_t
     return *text.bytes;
 }
 
+// A pointer's reference token (RFC 6901): "~" and "/" escaped.
+std::string pointer_token(std::string_view key) {
+    std::string token;
+    for (char c : key) {
+        if (c == '~') token += "~0";
+        else if (c == '/') token += "~1";
+        else token += c;
+    }
+    return token;
+}
+
+void only_known_members(const Json& object, const std::string& place, std::initializer_list<std::string_view> known,
+                        Faults& faults) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        faults.add(place + "/" + pointer_token(key), "the format has no member \"" + key + "\"");
+    }
+}
+
 kromats::ElementLine element_of(const Json& value, const std::string& place, Faults& faults) {
     kromats::ElementLine element{};
     element.DESCRIPTION.blank();
@@ -81,6 +103,7 @@ kromats::ElementLine element_of(const Json& value, const std::string& place, Fau
         faults.add(place, "an element is an object with tag, colour, mono and description");
         return element;
     }
+    only_known_members(value, place, {"tag", "colour", "mono", "description"}, faults);
     if (const Json* v = member(value, place, "tag", faults)) element.TAG = attribute_number(*v, place + "/tag", faults);
     if (const Json* v = member(value, place, "colour", faults))
         element.COLOR = attribute_number(*v, place + "/colour", faults);
@@ -105,6 +128,123 @@ Refusal syntax_refusal(std::string_view json, std::string_view source, const nlo
             what};
 }
 
+// The deepest a style document can be: the style, its elements, an element.
+constexpr std::size_t max_depth = 3;
+
+// The offset of the first "[" or "{" that opens a level deeper than max_depth, outside
+// strings; the parser reports what else is wrong with the text.
+std::optional<std::size_t> too_deep(std::string_view json) {
+    std::size_t depth = 0;
+    bool in_string = false, escaped = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_depth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// The line and column (from 1) of a byte of the text.
+std::pair<std::size_t, std::size_t> line_and_column(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t line = 1 + std::size_t(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    return {line, offset - line_start + 1};
+}
+
+// Builds the document from the parser's events, knowing at each step the JSON pointer of
+// the value that comes next: a number too large for a double is refused by the parser
+// without a place, and this gives it one.
+class DocumentBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() { return put(nullptr) != nullptr; }
+    bool boolean(bool b) { return put(b) != nullptr; }
+    bool number_integer(number_integer_t n) { return put(n) != nullptr; }
+    bool number_unsigned(number_unsigned_t n) { return put(n) != nullptr; }
+    bool number_float(number_float_t n, const string_t&) { return put(n) != nullptr; }
+    bool string(string_t& s) { return put(std::move(s)) != nullptr; }
+    bool binary(binary_t& b) { return put(Json::binary(std::move(b))) != nullptr; }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(string_t& k) {
+        key_ = k;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string& token, const Exception& e) {
+        if (e.id != 406) throw e;  // a syntax error: the parser's own exception, with its position
+        overflow_ = true;
+        overflow_token_ = token;
+        overflow_place_ = next_place();
+        return false;
+    }
+
+    const Json& document() const { return root_; }
+    bool overflow() const { return overflow_; }
+    const std::string& overflow_place() const { return overflow_place_; }
+    const std::string& overflow_token() const { return overflow_token_; }
+
+private:
+    // The pointer of the value that comes next.
+    std::string next_place() const {
+        std::string place;
+        for (const std::string& token : places_) place += "/" + token;
+        if (open_.empty()) return place;
+        const Json& top = *open_.back();
+        return place + "/" + (top.is_object() ? pointer_token(key_) : std::to_string(top.size()));
+    }
+    std::string next_token() const {
+        const Json& top = *open_.back();
+        return top.is_object() ? pointer_token(key_) : std::to_string(top.size());
+    }
+    Json* put(Json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& top = *open_.back();
+        if (top.is_object()) return &(top[key_] = std::move(value));
+        top.push_back(std::move(value));
+        return &top.back();
+    }
+    bool open(Json container) {
+        std::string token = open_.empty() ? std::string() : next_token();
+        Json* placed = put(std::move(container));
+        if (!open_.empty()) places_.push_back(std::move(token));
+        open_.push_back(placed);
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        if (!places_.empty()) places_.pop_back();
+        return true;
+    }
+
+    Json root_;
+    std::vector<Json*> open_;          // the containers still open, outermost first
+    std::vector<std::string> places_;  // the reference tokens of all but the outermost
+    std::string key_;
+    bool overflow_ = false;
+    std::string overflow_place_, overflow_token_;
+};
+
 }  // namespace
 
 std::string catalog_json(std::span<const StyleRecord> records) {
@@ -119,22 +259,37 @@ std::string style_json(const StyleRecord& record, std::span<const kromats::Eleme
     for (const kromats::ElementLine& e : elements)
         list.push_back(
             {{"tag", e.TAG}, {"colour", e.COLOR}, {"mono", e.MONO}, {"description", shown_text(e.DESCRIPTION.view())}});
-    const Json style = {
-        {"name", shown_text(record.name)}, {"description", shown_text(record.description)}, {"elements", list}};
+    const Json style = {{"version", format_version},
+                        {"name", shown_text(record.name)},
+                        {"description", shown_text(record.description)},
+                        {"elements", list}};
     return style.dump(2) + "\n";
 }
 
 Outcome<StyleContent> read_style_json(std::string_view json, std::string_view source) {
-    Json document;
+    if (const std::optional<std::size_t> deep = too_deep(json)) {
+        const auto [line, column] = line_and_column(json, *deep);
+        return Refusal{std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                       ": nested deeper than a style can be (" + std::to_string(max_depth) + " levels)"};
+    }
+    DocumentBuilder builder;
     try {
-        document = Json::parse(json);
+        Json::sax_parse(json, &builder);
     } catch (const nlohmann::json::parse_error& e) { return syntax_refusal(json, source, e); }
+    if (builder.overflow())
+        return Refusal{std::string(source) + ": " + builder.overflow_place() + ": the number " +
+                       builder.overflow_token() + " is out of range"};
+    const Json& document = builder.document();
     Faults faults(source);
     StyleContent content;
     if (!document.is_object()) {
         faults.add("", "a style is an object with a description and elements");
         return faults.refusal();
     }
+    only_known_members(document, "", {"version", "name", "description", "elements"}, faults);
+    if (const auto v = document.find("version"); v != document.end() && *v != Json(format_version))
+        faults.add("/version", v->dump() + " is not a version of the format this tool reads (" +
+                                   std::to_string(format_version) + ")");
     if (const Json* v = member(document, "", "description", faults))
         content.description = stored_text(*v, "/description", max_description_length, faults);
     if (const Json* v = member(document, "", "elements", faults)) {

@@ -2,6 +2,7 @@
 
 #include "display_text.h"
 #include "joined.h"
+#include "runtime/command_line.h"
 
 namespace kromats_style {
 namespace {
@@ -25,6 +26,11 @@ std::optional<std::string> catalog_name(std::string_view typed) {
     Cp437Text name = cp437_from_utf8(typed);
     if (!name.bytes || name.bytes->empty() || name.bytes->size() > max_name_length) return std::nullopt;
     return name.bytes;
+}
+
+std::string not_a_style_name(std::string_view typed) {
+    return joined(
+        {"\"", rt::shown_argument(typed), "\" cannot be a style name: a name has 1 to 8 characters of code page 437"});
 }
 
 Outcome<std::string> catalog_description(std::string_view typed) {

@@ -18,6 +18,9 @@ inline constexpr std::size_t max_element_description = decltype(kromats::Element
 // is the same on every system. Refused with the rule.
 Done check_new_style_name(std::string_view name);
 
+// Why a name typed for a style can never reach one (catalog_name gives nothing for it).
+std::string not_a_style_name(std::string_view typed);
+
 // A name typed to reach a style already in the catalog, in code page 437 as the catalog
 // holds it; nothing when no style can have that name.
 std::optional<std::string> catalog_name(std::string_view typed);

@@ -17,15 +17,34 @@ TEST_F(CommandLine, HelpAndVersion) {
     run = tool({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("Usage: kromats-style [-C DIR] COMMAND [ARGUMENTS]\n")) << run.out;
-    for (const char* command : {"list", "show", "check", "export", "import", "copy"}) {
+    EXPECT_EQ(tool({"-h"}).out, run.out);
+    EXPECT_EQ(tool({"help"}).out, run.out);
+    for (const char* command : {"list", "show", "check", "set", "diff", "export", "import", "copy"}) {
         SCOPED_TRACE(command);
         EXPECT_NE(run.out.find("\n  " + std::string(command) + " "), std::string::npos);
         const ToolRun help = tool({command, "--help"});
         EXPECT_EQ(help.status, 0);
         EXPECT_TRUE(help.out.starts_with("Usage: kromats-style [-C DIR] " + std::string(command) + " ")) << help.out;
         EXPECT_EQ(help.err, "");
+        EXPECT_EQ(tool({command, "-h"}).out, help.out);
+        EXPECT_EQ(tool({"help", command}).out, help.out);
     }
     EXPECT_EQ(contents().size(), 0u);  // help opens no file, creates none
+}
+
+TEST_F(CommandLine, EveryHelpTextFitsEightyColumns) {
+    std::vector<std::vector<std::string>> helps{{"--help"}};
+    for (const char* command : {"list", "show", "check", "set", "diff", "export", "import", "copy"})
+        helps.push_back({"help", command});
+    for (const std::vector<std::string>& arguments : helps) {
+        SCOPED_TRACE(arguments.back());
+        const std::string text = tool(arguments).out;
+        ASSERT_FALSE(text.empty());
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            EXPECT_LE(end - at, 80u) << text.substr(at, end - at);
+        }
+    }
 }
 
 TEST_F(CommandLine, UsageErrorsExitWithTwo) {
@@ -39,8 +58,26 @@ TEST_F(CommandLine, UsageErrorsExitWithTwo) {
         {{"-C"}, "kromats-style: the option -C needs a directory DIR\nTry 'kromats-style --help'.\n"},
         {{"list", "--jsn"}, "kromats-style list: unknown option '--jsn'\nTry 'kromats-style list --help'.\n"},
         {{"show"},
-         "kromats-style show: missing arguments: show NAME [--mono] [--no-color]\n"
+         "kromats-style show: missing arguments: show NAME [--mono] [--color=WHEN]\n"
          "Try 'kromats-style show --help'.\n"},
+        {{"--version", "extra"},
+         "kromats-style: --version takes no arguments ('extra')\nTry 'kromats-style --help'.\n"},
+        {{"--help", "list"}, "kromats-style: --help takes no arguments ('list')\nTry 'kromats-style --help'.\n"},
+        {{"help", "nope"}, "kromats-style: unknown command 'nope'\nTry 'kromats-style --help'.\n"},
+        {{"show", "A", "--color=sometimes"},
+         "kromats-style show: WHEN is auto, always or never, not 'sometimes'\nTry 'kromats-style show --help'.\n"},
+        {{"check", "--format", "xml"},
+         "kromats-style check: the format is text, json, sarif or github, not 'xml'\n"
+         "Try 'kromats-style check --help'.\n"},
+        {{"copy", "BLUE", "bad name!"},
+         "kromats-style copy: \"bad name!\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" "
+         "or \"$\"\nTry 'kromats-style copy --help'.\n"},
+        {{"show", "TOOLONGNAME"},
+         "kromats-style show: \"TOOLONGNAME\" cannot be a style name: a name has 1 to 8 characters of code page "
+         "437\nTry 'kromats-style show --help'.\n"},
+        {{"check", "BLUE", "TOOLONGNAME"},
+         "kromats-style check: \"TOOLONGNAME\" cannot be a style name: a name has 1 to 8 characters of code page "
+         "437\nTry 'kromats-style check --help'.\n"},
         {{"show", "A", "B"}, "kromats-style show: too many arguments ('B')\nTry 'kromats-style show --help'.\n"},
         {{"export", "A", "--format", "xml"},
          "kromats-style export: the format is json or sty, not 'xml'\nTry 'kromats-style export --help'.\n"},
@@ -51,7 +88,10 @@ TEST_F(CommandLine, UsageErrorsExitWithTwo) {
          "Try 'kromats-style check --help'.\n"},
         {{"list", "--json=yes"},
          "kromats-style list: the option --json takes no value\nTry 'kromats-style list --help'.\n"},
-        {{"show", "\x1b[2J"}, "kromats-style: there is no style \\x1B[2J in the catalog\n"},
+        // A control character is shown, never sent to the terminal.
+        {{"show", "\x1b[2J"},
+         "kromats-style show: \"\\x1B[2J\" cannot be a style name: a name has 1 to 8 characters of code page 437\n"
+         "Try 'kromats-style show --help'.\n"},
     };
     use_example_workspace();
     const auto before = contents();

@@ -38,14 +38,16 @@ TEST_F(Copy, IsRefusedWithoutChangingAnything) {
         {{"copy", "NOPE", "NEW"}, "kromats-style: there is no style NOPE in the catalog\n"},
         {{"copy", "BLUE", "NEW", std::string(26, 'd')},
          "kromats-style: the description has 26 characters, more than the 25 of a catalog record\n"},
+        // A name that can never be a style's is a mistake of the command line.
         {{"copy", "BLUE", "a/b"},
-         "kromats-style: \"a/b\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" or \"$\"\n"},
+         "kromats-style copy: \"a/b\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" or "
+         "\"$\"\nTry 'kromats-style copy --help'.\n"},
     };
     const auto before = contents();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[2]);
         const ToolRun run = tool(c.arguments);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, c.refusal.find("Try '") != std::string::npos ? 2 : 1);
         EXPECT_EQ(run.err, c.refusal);
         EXPECT_EQ(contents(), before);
     }

@@ -26,6 +26,7 @@ TEST_F(Exchange, JsonRoundTripUnderANewName) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_TRUE(
         exported.out.starts_with("{\n"
+                                 "  \"version\": 1,\n"
                                  "  \"name\": \"BLUE\",\n"
                                  "  \"description\": \"Light text on blue\",\n"
                                  "  \"elements\": [\n"
@@ -60,7 +61,7 @@ TEST_F(Exchange, StyleFileFormatRoundTrip) {
     const ToolRun exported = tool({"export", "DARK", "--format", "sty"});
     ASSERT_EQ(exported.status, 0) << exported.err;
     // The file as Save writes it: no comment, one normalised line per element.
-    EXPECT_TRUE(exported.out.starts_with("001,007,007,Window background\n002,008,007,Window frame\n")) << exported.out;
+    EXPECT_TRUE(exported.out.starts_with("001,007,007,Window background\n002,002,007,Window frame\n")) << exported.out;
     EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 22);
 
     ASSERT_EQ(tool({"import", "NIGHT", "--format=sty"}, exported.out).status, 0);

@@ -62,13 +62,45 @@ TEST_F(MalformedImport, IsRefusedWithTheFaultsPlaceAndChangesNothing) {
         {"a name that is no style name",
          {"TOO-LONG9"},
          R"({"description": "d", "elements": []})",
-         "kromats-style: \"TOO-LONG9\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" or "
-         "\"$\"\n"},
+         "kromats-style import: \"TOO-LONG9\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", "
+         "\"_\" or \"$\"\nTry 'kromats-style import --help'.\n"},
         {"a name with a path in it",
          {"../x"},
          R"({"description": "d", "elements": []})",
-         "kromats-style: \"../x\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" or "
-         "\"$\"\n"},
+         "kromats-style import: \"../x\" is not a valid style name: it takes 1 to 8 letters, digits, \"-\", \"_\" "
+         "or \"$\"\nTry 'kromats-style import --help'.\n"},
+        {"a version of the format this tool does not know",
+         {"NEW"},
+         R"({"version": 2, "description": "d", "elements": []})",
+         "kromats-style: standard input: /version: 2 is not a version of the format this tool reads (1)\n"},
+        {"members the format does not know, beside the style's and an element's",
+         {"NEW"},
+         R"({"description": "d", "extra": 1, "elements": [{"tag": 1, "colour": 31, "mono": 7, "description": "x",)"
+         R"( "a/b~": true}]})",
+         "kromats-style: standard input: /extra: the format has no member \"extra\"\n"
+         "kromats-style: standard input: /elements/0/a~1b~0: the format has no member \"a/b~\"\n"},
+        {"a number too large for any number type",
+         {"NEW"},
+         R"({"description": "d", "elements": [)" + element + R"(, {"tag": 1e400, "colour": 31}]})",
+         "kromats-style: standard input: /elements/1/tag: the number 1e400 is out of range\n"},
+        {"line breaks in descriptions",
+         {"NEW"},
+         R"({"description": "two\nlines", "elements": [{"tag": 1, "colour": 31, "mono": 7, "description": "a\rb"}]})",
+         "kromats-style: standard input: /description: character 4 is a line break, which a text here cannot hold\n"
+         "kromats-style: standard input: /elements/0/description: character 2 is a line break, which a text here "
+         "cannot hold\n"},
+        {"nesting deeper than a style can be, refused before it is built (an element's tag)",
+         {"NEW"},
+         R"({"description": "d",)"
+         "\n"
+         R"( "elements": [{"tag": )" +
+             std::string(60000, '[') + std::string(60000, ']') + "}]}",
+         "kromats-style: standard input:2:23: nested deeper than a style can be (3 levels)\n"},
+        {"nesting deeper than a style can be (a description; brackets in texts do not count)",
+         {"NEW"},
+         R"({"description": "[[[{{{", "elements": [{"tag": 1, "colour": 31, "mono": 7, "description": )" +
+             std::string(60000, '{') + "}]}",
+         "kromats-style: standard input:1:91: nested deeper than a style can be (3 levels)\n"},
         {"a style file with faulty lines",
          {"NEW", "--format", "sty"},
          "001,031,007,fine\n 002,031,007,hidden\n003,x,007,bad\n004,031\n005,031,007," + std::string(41, 'd') + "\n",
@@ -91,7 +123,7 @@ TEST_F(MalformedImport, IsRefusedWithTheFaultsPlaceAndChangesNothing) {
         std::vector<std::string> arguments{"import"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ToolRun run = tool(arguments, c.input);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, c.refusal.find("Try '") != std::string::npos ? 2 : 1);
         EXPECT_EQ(run.err, c.refusal);
         EXPECT_EQ(contents(), before);
     }

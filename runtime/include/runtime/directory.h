@@ -12,6 +12,12 @@ namespace rt {
 // Makes `directory` the current directory, the one every driver's file names reach.
 [[nodiscard]] std::uint16_t enter_directory(std::string_view directory);
 
+// The same for a path taken from where the process started: the first call holds that
+// directory open, so that a tool working in several directories in turn (a comparison of
+// two workspaces, an input file named beside a workspace given by path) reaches each from
+// the same place. "." comes back to the start.
+[[nodiscard]] std::uint16_t enter_directory_from_start(std::string_view directory);
+
 // The names of the regular files of the current directory whose name ends in ".sty" in
 // any letter case and that the drivers would take as a name (not ".sty" alone), in
 // byte order of the names. Links count as what they lead to.
@@ -22,5 +28,9 @@ namespace rt {
 // name matches without regard to letter case; empty when none does. A name the drivers
 // refuse gives err::invalid_name.
 [[nodiscard]] std::uint16_t name_on_disk(std::string_view name, std::string& found);
+
+// How many names the file of `name` in the current directory has (its hard links; a
+// symbolic link is followed): 1 for a file of its own.
+[[nodiscard]] std::uint16_t link_count(std::string_view name, std::uint64_t& links);
 
 }  // namespace rt
