@@ -9,23 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "shell_command.h"
 #include "style_workspace.h"
 
 namespace style_tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A shell command with its output (standard error too) and exit status.
-std::pair<int, std::string> shell(const std::string& command) {
-    std::string output;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return {-1, output};
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 class InstalledTool : public StyleWorkspace {};
 
@@ -53,6 +43,10 @@ TEST_F(InstalledTool, PutsTheToolAndItsManualPageBesideKromats) {
         EXPECT_EQ(roff_status, 0) << warnings;
         EXPECT_EQ(warnings, "") << "groff warnings for the manual page";
     }
+
+    // The exchange format's schema, beside the template.
+    EXPECT_EQ(e2e::file_bytes(prefix / KROMATS_INSTALLED_DATADIR / "kromats" / "kromats-style.schema.json"),
+              e2e::file_bytes(KROMATS_STYLE_SCHEMA));
 
     const fs::path workspace = dir() / "workspace";
     fs::copy(prefix / KROMATS_INSTALLED_DATADIR / "kromats" / "workspace", workspace);
