@@ -69,6 +69,21 @@ TEST_F(Exchange, StyleFileFormatRoundTrip) {
     EXPECT_EQ(tool({"export", "NIGHT", "--format", "sty"}).out, exported.out);
 }
 
+TEST_F(Exchange, ImportTakesItsFileFromWhereTheCommandRanAlsoUnderDirectory) {
+    // export BLUE > blue.json, then the file imported into another workspace by -C.
+    const std::filesystem::path elsewhere = dir() / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    write("blue.json", tool({"export", "BLUE"}).out);
+    ToolRun run = tool({"-C", "elsewhere", "import", "SEA", "blue.json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(e2e::file_bytes(elsewhere / "SEA.sty"), tool({"export", "BLUE", "--format", "sty"}).out);
+    // A file that is only in DIR is not found from where the command ran.
+    std::filesystem::rename(dir() / "blue.json", elsewhere / "only-here.json");
+    run = tool({"-C", "elsewhere", "import", "SEA2", "only-here.json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kromats-style: only-here.json: File Not Found\n");
+}
+
 TEST_F(Exchange, ImportIntoAStyleReplacesItsElementsAndKeepsItsDescription) {
     const std::string json =
         "{\"description\": \"not taken: BLUE exists\", \"elements\": [\n"

@@ -61,6 +61,20 @@ TEST_F(Show, PaintsTheDescriptionInItsColourAttribute) {
                            "\x1b[0m\n");
 }
 
+TEST_F(Show, ColorWhenDecidesOverTheTerminal) {
+    const std::string painted = heading + first_columns + "\x1b[38;5;231;48;5;19m" + band("Window background") +
+                                "\x1b[0m\n" + second_columns + "\x1b[38;5;87;48;5;19m" + band("Frame") + "\x1b[0m\n";
+    const std::string plain = heading + first_columns + "Window background\n" + second_columns + "Frame\n";
+    // always: into a pipe (less -R), and past NO_COLOR and TERM=dumb, which only rule auto.
+    EXPECT_EQ(tool({"show", "T", "--color=always"}).out, painted);
+    EXPECT_EQ(run_tool({"show", "T", "--color", "always"}, dir(), {}, {"NO_COLOR=1", "TERM=dumb"}).out, painted);
+    EXPECT_EQ(tool({"show", "T", "--color=auto"}).out, plain);
+    EXPECT_EQ(on_terminal({"show", "T", "--color=never"}, {"TERM=xterm-256color"}).out, plain);
+    EXPECT_EQ(on_terminal({"show", "T", "--color=auto"}, {"TERM=xterm-256color"}).out, painted);
+    const ToolRun both = tool({"show", "T", "--no-color", "--color=always"});
+    EXPECT_EQ(both.status, 2);
+}
+
 TEST_F(Show, MonoPaintsTheMonoAttributeInItsRendition) {
     write("T.sty", "001,031,007,White on black\n002,027,112,Black on white\n003,031,015,Bright\n004,031,119,Gone\n");
     const ToolRun run = on_terminal({"show", "T", "--mono"}, {"TERM=xterm-256color"});
