@@ -202,17 +202,16 @@ public:
     const std::string& overflow_token() const { return overflow_token_; }
 
 private:
-    // The pointer of the value that comes next.
-    std::string next_place() const {
-        std::string place;
-        for (const std::string& token : places_) place += "/" + token;
-        if (open_.empty()) return place;
-        const Json& top = *open_.back();
-        return place + "/" + (top.is_object() ? pointer_token(key_) : std::to_string(top.size()));
-    }
+    // The reference token of the value that comes next in the innermost open container.
     std::string next_token() const {
         const Json& top = *open_.back();
         return top.is_object() ? pointer_token(key_) : std::to_string(top.size());
+    }
+    // The pointer of that value.
+    std::string next_place() const {
+        std::string place;
+        for (const std::string& token : places_) place += "/" + token;
+        return open_.empty() ? place : place + "/" + next_token();
     }
     Json* put(Json value) {
         if (open_.empty()) {
