@@ -3,69 +3,19 @@
 // the files are untouched.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "catalog_reader.h"
 #include "e2e_paths.h"
 #include "support/workspace.h"
+#include "tmux_session.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct CommandResult {
-    int status;
-    std::string output;
-};
-
-CommandResult run(const std::string& command) {
-    CommandResult r{-1, {}};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class Tmux {
-public:
-    explicit Tmux(const std::filesystem::path& dir) : socket_((dir / "sock").string()) {}
-    ~Tmux() { tmux("kill-server"); }
-
-    CommandResult tmux(const std::string& args) const {
-        return run("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -S " + quoted(socket_) + " -f /dev/null " + args);
-    }
-    // The pane's text; with escapes, its colours as escape sequences between the characters.
-    std::string capture(bool escapes = false) const {
-        return tmux(std::string("capture-pane -p -N ") + (escapes ? "-e " : "") + "-t kromats").output;
-    }
-    bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds deadline = 15s) const {
-        auto end = std::chrono::steady_clock::now() + deadline;
-        while (std::chrono::steady_clock::now() < end) {
-            if ((capture().find(text) != std::string::npos) == shown) return true;
-            std::this_thread::sleep_for(50ms);  // polling interval, not a wait for the program
-        }
-        return false;
-    }
-
-private:
-    std::string socket_;
-};
 
 TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     if (run("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
@@ -80,10 +30,10 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
 
     Tmux tmux(scratch.path());
     CommandResult started =
-        tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + quoted(ws.path().string()) +
+        tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + shell_quoted(ws.path().string()) +
                   " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
                   " \\; respawn-pane -k -t kromats " +
-                  quoted(quoted(binary().string()) + "; echo $? >" + quoted(status_file.string())));
+                  shell_quoted(shell_quoted(binary().string()) + "; echo $? >" + shell_quoted(status_file.string())));
     ASSERT_EQ(started.status, 0) << started.output;
 
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
