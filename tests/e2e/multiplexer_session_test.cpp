@@ -98,7 +98,8 @@ TEST_P(KromatsInAMultiplexer, ShowsWhatLibvtermShowsAtEveryStep) {
         const std::filesystem::path sockets = scratch.path() / "screens", rc = scratch.path() / "screenrc";
         std::filesystem::create_directory(sockets);
         std::filesystem::permissions(sockets, std::filesystem::perms::owner_all);
-        std::ofstream(rc) << "startup_message off\nterm " << m.term << "\n";
+        // Without autodetach, screen ends its window with kromats when the tmux server goes.
+        std::ofstream(rc) << "startup_message off\nautodetach off\nterm " << m.term << "\n";
         command = "env SCREENDIR=" + shell_quoted(sockets.string()) + " screen -U -c " + shell_quoted(rc.string()) +
                   " " + command;
         pane_term = "tmux-256color";
@@ -141,8 +142,11 @@ TEST_P(KromatsInAMultiplexer, ShowsWhatLibvtermShowsAtEveryStep) {
             std::this_thread::sleep_for(50ms);  // polling interval, not a wait for the program
         ASSERT_EQ(seen, expected) << "the multiplexer (first) and libvterm (second) differ";
     }
+    // Cancel on the catalog ends both.
     reference.alt('a');
+    tmux.tmux("send-keys -t kromats M-a");
     EXPECT_TRUE(reference.wait_for_end().ended);
+    EXPECT_TRUE(tmux.wait_for("Template for new styles", false)) << tmux.capture();
 }
 
 INSTANTIATE_TEST_SUITE_P(Multiplexers, KromatsInAMultiplexer, testing::ValuesIn(multiplexers),
