@@ -131,6 +131,10 @@ public:
             redraw = false;
             wint_t ch = 0;
             const int kind = wget_wch(input_, &ch);
+            if (continued_since_asked()) {
+                forget_terminal();
+                redraw = true;
+            }
             if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
                 forget_terminal();
                 redraw = true;

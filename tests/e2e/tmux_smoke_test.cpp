@@ -1,6 +1,6 @@
 // Smoke test under tmux, a terminal the user may well run kromats in: the catalog list is
 // drawn in colour, Select opens a style, Cancel goes back, Cancel ends with status 0, and
-// the files are untouched.
+// the files are untouched. And a stop from the shell's job control, with fg after it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,6 +57,36 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     while (file_bytes(status_file).empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(file_bytes(status_file), "0\n") << tmux.capture();
     EXPECT_EQ(directory_contents(ws.path()), before);
+}
+
+// Stopped from outside (kill -TSTP) and brought back with the shell's fg, the frame is
+// drawn whole again, not left blank until its cells change.
+TEST(KromatsUnderTmux, IsDrawnWholeAgainAfterAStopAndFg) {
+    if (run("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
+    test_support::Workspace scratch, ws;
+    copy_example_workspace(ws.path());
+    const std::filesystem::path pid_file = scratch.path() / "pid";
+    Tmux tmux(scratch.path());
+    CommandResult started = tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + shell_quoted(ws.path().string()) +
+                                      " \\; set-option -g status off \\; respawn-pane -k -t kromats " +
+                                      shell_quoted("env PS1='$ ' bash --norc --noprofile -i"));
+    ASSERT_EQ(started.status, 0) << started.output;
+    ASSERT_TRUE(tmux.wait_for("$")) << tmux.capture();
+    const std::string job = "sh -c 'echo $$ >" + pid_file.string() + "; exec " + binary().string() + "'";
+    tmux.tmux("send-keys -t kromats " + shell_quoted(job) + " Enter");
+    ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
+    std::this_thread::sleep_for(300ms);  // the rest of the frame
+    const std::string frame = tmux.capture();
+
+    ASSERT_EQ(run("kill -TSTP " + file_bytes(pid_file)).status, 0);
+    ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.capture();
+    tmux.tmux("send-keys -t kromats fg Enter");
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (tmux.capture() != frame && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(tmux.capture(), frame) << "after fg (first) and before the stop (second)";
+
+    tmux.tmux("send-keys -t kromats M-a");  // Cancel: the program ends, the shell is back
+    EXPECT_TRUE(tmux.wait_for("Template for new styles", false)) << tmux.capture();
 }
 
 }  // namespace
