@@ -121,15 +121,18 @@ public:
         pen_ = wanted;
     }
 
-    // Writes n cells like `cell` from the cursor, as the characters or a character and its repeat.
+    // Writes n cells like `cell` from the cursor.
     void put(const Cell& cell, int n) {
         take_pen(cell);
         const std::string ch = utf8(cell.ch);
-        std::string literal;
-        for (int i = 0; i < n; ++i) literal += ch;
-        const std::string repeated = ch + "\x1b[" + number(n - 1) + "b";
-        out_ += n > 1 && repeated.size() < literal.size() ? repeated : literal;
+        for (int i = 0; i < n; ++i) out_ += ch;
         advance(n);
+    }
+
+    // Erases n cells from the cursor in the background of `blank`; the cursor stays.
+    void erase_cells(const Cell& blank, int n) {
+        take_pen(blank);
+        out_ += n == 1 ? "\x1b[X" : "\x1b[" + number(n) + "X";
     }
 
     // Erases from the cursor to the end of the row in the background of `blank`.
@@ -164,9 +167,17 @@ bool blank_tail(const Screen& after, int row, int from, const Cell& blank) {
     return true;
 }
 
+// Whether the cells from..to of `row` all look like a blank in the writer's background.
+bool blank_run(const Screen& after, int row, int from, int to, const Cell& blank) {
+    for (int c = from; c <= to; ++c)
+        if (!looks_alike(after.at(row, c), blank)) return false;
+    return true;
+}
+
 // Writes the cells from..to of a row (the cursor at from), runs of alike cells together;
 // true when an erase finished the row.
 bool write_cells(Writer& w, const Screen& after, int row, int from, int to) {
+    w.move_to({row, from});  // an erase before may have left the cursor behind
     for (int c = from; c <= to;) {
         const Cell& cell = after.at(row, c);
         int end = c;
@@ -181,6 +192,17 @@ bool write_cells(Writer& w, const Screen& after, int row, int from, int to) {
                 erase.erase_line(cell);
                 w = erase.size() < put.size() ? erase : put;
                 return true;
+            }
+            if (blank_run(after, row, c, end, blank)) {
+                Writer put = w;
+                put.put(cell, end - c + 1);
+                erase.erase_cells(cell, end - c + 1);
+                if (end < to) erase.move_to({row, end + 1});
+                if (erase.size() < put.size()) {
+                    w = erase;
+                    c = end + 1;
+                    continue;
+                }
             }
         }
         w.put(cell, end - c + 1);

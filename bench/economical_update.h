@@ -3,8 +3,9 @@
 // economical writer on xterm-256color would emit for the cells that look different, with
 // cursor moves (absolute, relative, or rewriting a short gap, whichever is shorter), one
 // combined SGR per change of colours or attributes (a blank needs its background only),
-// runs of equal cells as a character and its repeat (REP), a blank tail of a row as an
-// erase (EL, with the background colour erase xterm has), a frame that changes most of
+// a run of blanks as an erase of that many cells (ECH) or of the row's tail (EL, with the
+// background colour erase xterm has), every other run written out (no repeat, REP, which
+// multiplexers get wrong), a frame that changes most of
 // the screen as a colour erase of it first, and the modes the terminal reports (alternate
 // screen, cursor visibility, mouse). It is an anchor, not a proof of optimality; the
 // result is checked by playing it on an emulator (reproduces).

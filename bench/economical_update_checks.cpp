@@ -20,8 +20,10 @@ struct Case {
 const Case cases[] = {
     {"one character is a move and the character",
      "", "\x1b[5;10HX", "\x1b[5;10HX"},
-    {"a run of equal characters is one and its repeat",
-     "", "\x1b[3;1H==============================", "\x1b[3d=\x1b[29b"},
+    {"a run of equal characters is written out, never repeated",
+     "", "\x1b[3;1H==============================", "\x1b[3d=============================="},
+    {"a run of blanks inside a row is erased",
+     "\x1b[?25lxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", "\x1b[1;5H            ", "\x1b[5G\x1b[12X"},
     {"colours change in one combined SGR",
      "", "\x1b[38;5;231m\x1b[48;5;19mA", "\x1b[38;5;231;48;5;19mA"},
     {"a blank needs its background only",

@@ -18,7 +18,16 @@
 // ncurses never refreshes, so it writes nothing of its own) with a 100 ms timeout, so a
 // resize that arrives while drawing is seen at the next poll. The mouse reports button
 // 1 press/release and the wheel; every report waiting in getmouse is taken, oldest
-// first. Esc followed at once by a letter or digit is Alt+that key.
+// first. Esc followed at once by a letter or digit is Alt+that key; xterm is asked to
+// send Alt+key so for the session (terminal_restore.h).
+//
+// Inside GNU screen (STY set: its TERM may be anything, and tmux's default TERM is
+// "screen" too) the mouse is not reported: while any mouse tracking mode is on, screen
+// holds back a lone Esc until the next byte comes, so Esc would do nothing. The
+// keyboard does everything the mouse does.
+//
+// After a stop (SIGTSTP, SIGSTOP) the terminal is drawn again whole: what it shows is
+// not what the writer last sent any more (terminal_suspend.cpp).
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
@@ -28,6 +37,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -66,6 +76,11 @@ void write_all(std::string_view bytes) {
     }
 }
 
+bool inside_gnu_screen() {
+    const char* sty = std::getenv("STY");
+    return sty != nullptr && *sty != '\0';
+}
+
 // Whether the terminal driver turns a line feed into carriage return and line feed.
 bool newline_returns() {
     termios t{};
@@ -99,8 +114,11 @@ public:
         const Capabilities caps = read_capabilities();
         rendering_ = rendering_for(caps, utf8_);
         writer_.emplace(caps, newline_returns());
-        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
-        mouseinterval(0);
+        if (!inside_gnu_screen()) {
+            mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+            mouseinterval(0);
+        }
+        write_all(alt_sends_escape);
         active_ = true;
         forget_terminal();
         return true;
@@ -113,6 +131,10 @@ public:
             redraw = false;
             wint_t ch = 0;
             const int kind = wget_wch(input_, &ch);
+            if (continued_since_asked()) {
+                forget_terminal();
+                redraw = true;
+            }
             if (kind == KEY_CODE_YES && ch == KEY_RESIZE) {
                 forget_terminal();
                 redraw = true;
@@ -152,6 +174,10 @@ public:
             }
             wtimeout(input_, wait);
             poll();
+            if (continued_since_asked()) {
+                forget_terminal();
+                pending_frame_ = true;
+            }
             draw_pending();
         }
     }
@@ -161,7 +187,7 @@ public:
     void shutdown() override {
         if (!active_) return;
         active_ = false;
-        write_all(writer_->finish());
+        write_all(writer_->finish() + std::string(alt_as_before));
         curs_set(1);
         endwin();
         delwin(input_);

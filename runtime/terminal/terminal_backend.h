@@ -33,4 +33,11 @@ void remove_signal_handlers();
 void install_terminate_handler();
 void remove_terminate_handler();
 
+// Handlers for a stop and the continue after it (install_signal_handlers installs them
+// too); whether the process was continued since last asked, when the terminal's
+// contents are to be drawn again whole.
+void install_suspend_handlers();
+void remove_suspend_handlers();
+bool continued_since_asked();
+
 }  // namespace rt::terminal

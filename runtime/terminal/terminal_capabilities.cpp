@@ -64,7 +64,6 @@ Capabilities read_capabilities() {
     c.clear = text("clear");
     c.el = text("el");
     c.ech = text("ech");
-    c.rep = text("rep");
     c.csr = text("csr");
     c.ind = text("ind");
     c.ri = text("ri");

@@ -44,6 +44,7 @@ void prepare_terminal_give_back() {
     // one, else the xterm mode ncurses uses for a terminal with a mouse key.
     if (const std::string xm = terminfo_string("XM"); !xm.empty()) add(terminfo_format(xm, 0));
     else if (!terminfo_string("kmous").empty()) add("\033[?1000l");
+    add(std::string(alt_as_before));
     add(terminfo_string("rmkx"));
     add(terminfo_string("cnorm"));
     add(terminfo_string("rmcup"));

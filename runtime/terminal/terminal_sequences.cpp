@@ -138,19 +138,6 @@ Sequences::Sequences(const Capabilities& caps)
       setaf(colour_setter(caps.setaf, caps.setb.empty() ? std::string() : caps.setf), 1),
       setab(colour_setter(caps.setab, caps.setf.empty() ? std::string() : caps.setb), 1),
       caps_(caps) {
-    // Formatted for a stand-in letter, which must come first and only once, so that any
-    // character (several bytes in UTF-8) can be written before the rest.
-    if (!caps_.rep.empty()) {
-        const std::string rep = caps_.rep;
-        const std::string sample = terminfo_format(rep, 'X', 5);
-        if (!sample.empty() && sample[0] == 'X' && sample.find('X', 1) == std::string::npos)
-            repeat = Parameterised(
-                [rep](int n, int) {
-                    std::string s = terminfo_format(rep, 'X', n);
-                    return s.empty() ? s : s.substr(1);
-                },
-                1);
-    }
     // The reset may carry a character set choice ("ESC ( B", SI) around its SGR 0.
     const bool resets =
         caps_.sgr0.find("\x1b[m") != std::string::npos || caps_.sgr0.find("\x1b[0m") != std::string::npos;

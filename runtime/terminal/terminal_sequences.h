@@ -42,9 +42,6 @@ public:
 
     // Rows and columns from 0; empty (not available()) where the terminal lacks them.
     Parameterised cup, hpa, vpa, cuf, cub, cuu, cud, ech, il, dl, csr, setaf, setab;
-    // What follows a character that is to stand n times in all once it has been written
-    // once (rep formatted for that character and n).
-    Parameterised repeat;
 
     // The renditions are numbered SGR parameters: a change is one "ESC [ p;...;p m".
     bool combined() const { return combined_; }

@@ -3,8 +3,10 @@
 // can find to change that into the next screenful:
 //  - each row from its first changed cell, moving the cursor the cheapest way and
 //    writing through a stretch of unchanged cells where that is cheaper than moving;
-//  - a run of equal cells written once and repeated (rep), or erased (ech, or el to the
-//    end of the line) where it is a blank the erase leaves behind;
+//  - a run of blanks erased (ech, or el to the end of the line) where they are what the
+//    erase leaves behind; any other run is written out. The repeat capability (rep) is
+//    never used: tmux repeats only a one-byte character, GNU screen ignores it, and
+//    terminfo cannot tell such a terminal from one that does it right;
 //  - lines that moved up or down together scrolled in a scroll region (csr with ind or
 //    ri) or by deleting and inserting lines, when that comes out shorter than drawing them;
 //  - after a forget, the screen cleared in the rendition of most of its blanks.
@@ -175,11 +177,8 @@ struct TerminalWriter::Impl {
             set_pen(s, out, cell.pen, cell.blank());
 
             const std::size_t written = std::size_t(n) * cell.size;
-            const std::size_t repeated =
-                n >= 2 && seq.repeat.available() ? cell.size + seq.repeat.size(n) : unaffordable;
             // A blank to the end of the line: erased there.
-            if (c + run == columns && !caps().el.empty() && erases_to(s, cell) &&
-                caps().el.size() <= std::min(written, repeated)) {
+            if (c + run == columns && !caps().el.empty() && erases_to(s, cell) && caps().el.size() <= written) {
                 out += caps().el;
                 for (int i = c; i < columns; ++i) s.at(r, i) = cell;
                 return columns;
@@ -189,21 +188,13 @@ struct TerminalWriter::Impl {
             if (erases_to(s, cell) && seq.ech.available()) {
                 erased = seq.ech.size(n);
                 // Erasing leaves the cursor where it was; what follows may need it moved on.
-                if (next >= 0 && erased < std::min(written, repeated)) erased += motion_cost(s, r, c + n);
+                if (next >= 0 && erased < written) erased += motion_cost(s, r, c + n);
             }
-            if (erased < written && erased < repeated) {
+            if (erased < written) {
                 seq.ech.append(out, n);
                 for (int i = c; i < c + n; ++i) s.at(r, i) = cell;
                 if (next < 0) return c + n;
                 move(s, out, r, c + n);
-            } else if (repeated < written) {
-                put(s, out, cell);
-                seq.repeat.append(out, n);
-                for (int i = c + 1; i < c + n; ++i) s.at(r, i) = cell;
-                advance(s, n - 1);
-                // Some terminals (libvterm among them) take a repeat that stops just before
-                // the last column for one that reached it, and wrap the next character.
-                if (s.column == columns - 1) s.column = -1;
             } else {
                 for (int i = 0; i < n; ++i) put(s, out, cell);
             }
@@ -431,6 +422,7 @@ void TerminalWriter::forget(int rows, int columns) {
     s.pen.reset();
     s.line_set.reset();
     s.row = s.column = -1;
+    s.cursor_shown.reset();  // set again by whatever went on meanwhile (ncurses after a stop)
     impl_->known = false;
 }
 

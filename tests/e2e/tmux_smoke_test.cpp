@@ -1,71 +1,21 @@
 // Smoke test under tmux, a terminal the user may well run kromats in: the catalog list is
 // drawn in colour, Select opens a style, Cancel goes back, Cancel ends with status 0, and
-// the files are untouched.
+// the files are untouched. And a stop from the shell's job control, with fg after it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "catalog_reader.h"
 #include "e2e_paths.h"
 #include "support/workspace.h"
+#include "tmux_session.h"
 
 namespace e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct CommandResult {
-    int status;
-    std::string output;
-};
-
-CommandResult run(const std::string& command) {
-    CommandResult r{-1, {}};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class Tmux {
-public:
-    explicit Tmux(const std::filesystem::path& dir) : socket_((dir / "sock").string()) {}
-    ~Tmux() { tmux("kill-server"); }
-
-    CommandResult tmux(const std::string& args) const {
-        return run("LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -u -S " + quoted(socket_) + " -f /dev/null " + args);
-    }
-    // The pane's text; with escapes, its colours as escape sequences between the characters.
-    std::string capture(bool escapes = false) const {
-        return tmux(std::string("capture-pane -p -N ") + (escapes ? "-e " : "") + "-t kromats").output;
-    }
-    bool wait_for(const std::string& text, bool shown = true, std::chrono::milliseconds deadline = 15s) const {
-        auto end = std::chrono::steady_clock::now() + deadline;
-        while (std::chrono::steady_clock::now() < end) {
-            if ((capture().find(text) != std::string::npos) == shown) return true;
-            std::this_thread::sleep_for(50ms);  // polling interval, not a wait for the program
-        }
-        return false;
-    }
-
-private:
-    std::string socket_;
-};
 
 TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     if (run("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
@@ -80,10 +30,10 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
 
     Tmux tmux(scratch.path());
     CommandResult started =
-        tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + quoted(ws.path().string()) +
+        tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + shell_quoted(ws.path().string()) +
                   " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
                   " \\; respawn-pane -k -t kromats " +
-                  quoted(quoted(binary().string()) + "; echo $? >" + quoted(status_file.string())));
+                  shell_quoted(shell_quoted(binary().string()) + "; echo $? >" + shell_quoted(status_file.string())));
     ASSERT_EQ(started.status, 0) << started.output;
 
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
@@ -107,6 +57,36 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     while (file_bytes(status_file).empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(file_bytes(status_file), "0\n") << tmux.capture();
     EXPECT_EQ(directory_contents(ws.path()), before);
+}
+
+// Stopped from outside (kill -TSTP) and brought back with the shell's fg, the frame is
+// drawn whole again, not left blank until its cells change.
+TEST(KromatsUnderTmux, IsDrawnWholeAgainAfterAStopAndFg) {
+    if (run("tmux -V").status != 0) GTEST_SKIP() << "tmux is not installed";
+    test_support::Workspace scratch, ws;
+    copy_example_workspace(ws.path());
+    const std::filesystem::path pid_file = scratch.path() / "pid";
+    Tmux tmux(scratch.path());
+    CommandResult started = tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + shell_quoted(ws.path().string()) +
+                                      " \\; set-option -g status off \\; respawn-pane -k -t kromats " +
+                                      shell_quoted("env PS1='$ ' bash --norc --noprofile -i"));
+    ASSERT_EQ(started.status, 0) << started.output;
+    ASSERT_TRUE(tmux.wait_for("$")) << tmux.capture();
+    const std::string job = "sh -c 'echo $$ >" + pid_file.string() + "; exec " + binary().string() + "'";
+    tmux.tmux("send-keys -t kromats " + shell_quoted(job) + " Enter");
+    ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
+    std::this_thread::sleep_for(300ms);  // the rest of the frame
+    const std::string frame = tmux.capture();
+
+    ASSERT_EQ(run("kill -TSTP " + file_bytes(pid_file)).status, 0);
+    ASSERT_TRUE(tmux.wait_for("Stopped")) << tmux.capture();
+    tmux.tmux("send-keys -t kromats fg Enter");
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (tmux.capture() != frame && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(tmux.capture(), frame) << "after fg (first) and before the stop (second)";
+
+    tmux.tmux("send-keys -t kromats M-a");  // Cancel: the program ends, the shell is back
+    EXPECT_TRUE(tmux.wait_for("Template for new styles", false)) << tmux.capture();
 }
 
 }  // namespace

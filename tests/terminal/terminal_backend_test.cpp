@@ -3,6 +3,11 @@
 // terminal's modes after the program ends and after SIGTERM.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
 #include "support/pty_terminal.h"
 #include "terminal_child.h"
 
@@ -215,6 +220,124 @@ TEST_F(TerminalBackend, ModesRestoredAfterAFatalSignal) {
         EXPECT_EQ(faulting.wait_exit(), 128 + sig);
         expect_terminal_given_back(faulting);
     }
+}
+
+// Everything the program writes to the terminal, through the emulator's dump.
+class RecordedOutput {
+public:
+    RecordedOutput() {
+        char name[] = "/tmp/kromats-terminal-output-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd >= 0) ::close(fd);
+        path_ = name;
+        ::setenv("PTY_TERMINAL_DUMP", path_.c_str(), 1);
+    }
+    ~RecordedOutput() {
+        ::unsetenv("PTY_TERMINAL_DUMP");
+        ::unlink(path_.c_str());
+    }
+    std::string bytes() const {
+        std::string out;
+        if (FILE* f = std::fopen(path_.c_str(), "rb")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+            std::fclose(f);
+        }
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+constexpr std::string_view alt_saved = "\x1b[?1036;1039s", alt_set = "\x1b[?1036;1039h",
+                           alt_restored = "\x1b[?1036;1039r";
+
+// xterm's Alt key (metaSendsEscape, altSendsEscape) saved and set before the first frame,
+// and restored after it was last set.
+testing::AssertionResult alt_key_set_and_given_back(std::string_view out) {
+    const std::size_t saved = out.find(alt_saved), set = out.find(alt_set), restored = out.rfind(alt_restored);
+    if (saved == std::string_view::npos || set == std::string_view::npos || saved > set)
+        return testing::AssertionFailure() << "the Alt key modes are not saved, then set";
+    if (out.find("Item 3") < set) return testing::AssertionFailure() << "the Alt key modes are set after the frame";
+    if (restored == std::string_view::npos || restored < out.rfind(alt_set))
+        return testing::AssertionFailure() << "the Alt key modes are not restored at the end";
+    return testing::AssertionSuccess();
+}
+
+// However the program ends (SIGKILL apart), the terminal is given back, xterm's Alt key
+// as it was included: every signal whose default action ends the process.
+TEST(TerminalEnds, EveryEndGivesBackTheTerminalAndTheAltKey) {
+    struct End {
+        const char* what;
+        std::function<void(PtyTerminal&)> end;
+        int status;
+    };
+    const auto by_signal = [](int sig) { return [sig](PtyTerminal& t) { t.send_signal(sig); }; };
+    const End ends[] = {
+        {"Quit", [](PtyTerminal& t) { t.character('q', VTERM_MOD_ALT); }, 0},
+        {"halt", [](PtyTerminal& t) { t.key(VTermKey(VTERM_KEY_FUNCTION(2))); }, 3},
+        {"an exception nothing catches", [](PtyTerminal& t) { t.key(VTermKey(VTERM_KEY_FUNCTION(3))); }, 128 + SIGABRT},
+        {"SIGTERM", by_signal(SIGTERM), 128 + SIGTERM},
+        {"SIGSEGV", by_signal(SIGSEGV), 128 + SIGSEGV},
+        {"SIGUSR1", by_signal(SIGUSR1), 128 + SIGUSR1},
+        {"SIGUSR2", by_signal(SIGUSR2), 128 + SIGUSR2},
+        {"SIGALRM", by_signal(SIGALRM), 128 + SIGALRM},
+        {"SIGPIPE", by_signal(SIGPIPE), 128 + SIGPIPE},
+        {"SIGVTALRM", by_signal(SIGVTALRM), 128 + SIGVTALRM},
+        {"SIGPROF", by_signal(SIGPROF), 128 + SIGPROF},
+        {"SIGXCPU", by_signal(SIGXCPU), 128 + SIGXCPU},
+        {"SIGSYS", by_signal(SIGSYS), 128 + SIGSYS},
+        {"a real-time signal", by_signal(SIGRTMIN + 1), 128 + SIGRTMIN + 1},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        RecordedOutput output;
+        PtyTerminal t{25, 80};
+        ASSERT_TRUE(t.start({terminal_test::self_path()}, child_env("form")));
+        ASSERT_TRUE(t.wait_for_text("Item 3")) << t.screen_text();
+        e.end(t);
+        EXPECT_EQ(t.wait_exit(), e.status);
+        expect_terminal_given_back(t);
+        EXPECT_TRUE(alt_key_set_and_given_back(output.bytes()));
+    }
+}
+
+// Stopped (kill -TSTP; ncurses ends the curses mode and sets it up again, with a cleared
+// screen) and continued: the whole frame is back, and for the stop xterm's Alt key was as
+// the shell had it. (On this pseudo-terminal, the child leads a session of its own, so
+// the stop itself is skipped by the kernel; what ncurses does around it is not.)
+TEST_F(TerminalBackend, AfterAStopTheWholeFrameIsDrawnAgain) {
+    RecordedOutput output;
+    start_form();
+    t.settle();
+    const std::string before = t.screen_text();
+    const std::size_t sent_before = output.bytes().size();
+    t.send_signal(SIGTSTP);
+    t.settle();  // a SIGCONT sent with the stop still pending would discard it
+    t.send_signal(SIGCONT);
+    t.settle();
+    EXPECT_EQ(t.screen_text(), before);
+    EXPECT_TRUE(t.alternate_screen());
+    const std::string after = output.bytes().substr(sent_before);
+    EXPECT_LT(after.find(alt_restored), after.find(alt_set)) << "the Alt key given back for the stop, then set";
+    t.key(VTERM_KEY_TAB);
+    ASSERT_TRUE(status("F=1 K=258 C=1 T=|")) << t.screen_text();
+    quit();
+}
+
+// Inside GNU screen (told by STY, whatever TERM says) the mouse is not reported: screen
+// would hold back a lone Esc while it is. Esc and the keys work as everywhere.
+TEST_F(TerminalBackend, InsideGnuScreenTheMouseIsNotReported) {
+    std::vector<std::string> env = child_env("form", "C.UTF-8", "screen-256color");
+    env.push_back("STY=4242.pts-0.host");
+    ASSERT_TRUE(t.start({terminal_test::self_path()}, env));
+    ASSERT_TRUE(t.wait_for_text("Item 3")) << t.screen_text();
+    EXPECT_FALSE(t.mouse_reporting());
+    t.key(VTERM_KEY_ESCAPE);
+    ASSERT_TRUE(status("F=1 K=256 C=1 T=|")) << t.screen_text();
+    quit();
+    expect_terminal_given_back(t);
 }
 
 TEST_F(TerminalBackend, NonUtf8LocaleFallsBackToLineCharacters) {

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "emulated_screen.h"
@@ -42,7 +43,7 @@ struct Terminal {
 };
 
 // Every kind of terminal the display is drawn on: 256, 16 and 8 colours, none (with and
-// without erasing characters), no erasing in colour and no repeating (screen), the line
+// without erasing characters), no erasing in colour (screen), the line
 // characters from the alternate set outside UTF-8; and terminals without what the writer
 // prefers, so that it takes its other ways.
 const Terminal terminals[] = {
@@ -269,6 +270,17 @@ private:
     std::mt19937 random_;
 };
 
+// Whether the bytes hold a repeat of the character before (ESC [ n b): tmux repeats only
+// a one-byte character and GNU screen none, so a run of blocks would come out short.
+bool repeats_a_character(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+        if (end < bytes.size() && bytes[end] == 'b') return true;
+    }
+    return false;
+}
+
 TEST(TerminalWriter, WhatTheTerminalShowsIsTheFrameOnEveryKindOfTerminal) {
     for (const Terminal& t : terminals) {
         SCOPED_TRACE(std::string(t.term) + (t.utf8 ? " UTF-8" : " without UTF-8") +
@@ -282,7 +294,9 @@ TEST(TerminalWriter, WhatTheTerminalShowsIsTheFrameOnEveryKindOfTerminal) {
         Frame f;
         for (int i = 0; i < 300; ++i) {
             changes.change(f);
-            screen.feed(writer.update(rendered.cells(f), cursor_of(f)));
+            const std::string bytes = writer.update(rendered.cells(f), cursor_of(f));
+            ASSERT_FALSE(repeats_a_character(bytes)) << "after change " << i;
+            screen.feed(bytes);
             const std::string wrong = differences(screen, rendered, f);
             ASSERT_TRUE(wrong.empty()) << "after change " << i << ":\n" << wrong;
         }

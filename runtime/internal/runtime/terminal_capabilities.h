@@ -1,6 +1,6 @@
 #pragma once
 // What a terminal can do, as its terminfo description says: the strings the terminal
-// backend draws with (cursor motion, erasing, repeating, scrolling, renditions, the line
+// backend draws with (cursor motion, erasing, scrolling, renditions, the line
 // drawing set) and the few flags that change what they do. Named as terminfo names them.
 #include <optional>
 #include <string>
@@ -15,8 +15,8 @@ struct Capabilities {
     // Cursor motion: to a row and column, home, carriage return, to a column, to a row,
     // and by n (or one) cells right, left, up and down. Rows and columns count from 0.
     std::string cup, home, cr, hpa, vpa, cuf, cuf1, cub, cub1, cuu, cuu1, cud, cud1;
-    // Clearing the screen, erasing to the end of the line or n cells, repeating a character.
-    std::string clear, el, ech, rep;
+    // Clearing the screen, erasing to the end of the line or n cells.
+    std::string clear, el, ech;
     // Scrolling: the scroll region, a line forward at its bottom and back at its top;
     // inserting and deleting one or n lines.
     std::string csr, ind, ri, il1, dl1, il, dl;

@@ -2,7 +2,7 @@
 // Turns what a terminal shows into the next screenful with as few bytes as it can: the
 // cheapest cursor motion the terminal offers, a rendition change only where the
 // rendition changes (one combined sequence where the terminal's renditions are the
-// usual numbered ones), runs of equal cells repeated or erased, and lines that moved
+// usual numbered ones), runs of blanks erased, and lines that moved
 // together scrolled instead of drawn again. The writer keeps what it sent, so each
 // update is the difference from the one before; the caller sends it in one piece.
 #include <memory>
@@ -28,7 +28,7 @@ public:
     TerminalWriter(const TerminalWriter&) = delete;
     TerminalWriter& operator=(const TerminalWriter&) = delete;
 
-    // What the terminal shows is not known (at the start, after a resize): the next update
+    // What the terminal shows is not known (at the start, after a resize or a stop): the next update
     // clears the terminal of rows x columns cells and draws everything.
     void forget(int rows, int columns);
 
