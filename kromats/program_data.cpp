@@ -1,5 +1,5 @@
 // The live global data block, and the exported names of the data inside it.
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 
 #include "kromats/procedures.h"
 #include "runtime/address.h"
