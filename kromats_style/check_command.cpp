@@ -105,6 +105,8 @@ int run_check(const Arguments& arguments) {
     if (!catalog) return refused(catalog.take_refusal());
 
     Report report;
+    if (const std::optional<std::uint32_t> unread = catalog->unread_change())
+        report.add("COLORS", 0, {Severity::error, unread_change_text(*unread)});
     std::vector<StyleRecord> styles;
     if (arguments.operands.empty()) {
         Outcome<std::vector<StyleRecord>> all = catalog->styles();

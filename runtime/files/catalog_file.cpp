@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -63,6 +65,56 @@ bool same_slots(const KeyArray& a, const KeyArray& b) {
     return true;
 }
 
+// A key file's temporary, held as a live rewrite's temporary is, so that the removal of
+// the leftovers of killed processes (rewrite_leftovers.h) never takes it from a live one.
+std::uint16_t write_key_temporary(const std::string& key_name, std::span<const std::uint8_t> content, std::string& temp,
+                                  Fd& fd) {
+    if (auto code = write_temporary(key_name, content, temp, fd)) return code;
+    (void)acquire_share(fd.get(), ShareMode{true, false, false, false});  // else its age still guards it
+    return err::none;
+}
+
+// A key's fingerprint: its bytes themselves up to 8 of them, else two CRC-32Cs of them.
+// With `normalise`, that of the key as the key compares it (normalise_key without its
+// allocation, as the threads that check the data allocate nothing).
+std::uint64_t key_fingerprint(std::span<const std::uint8_t> field, bool normalise) {
+    std::size_t end = field.size();
+    if (normalise)
+        while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0)) --end;
+    std::array<std::uint8_t, 64> chunk;
+    std::uint32_t low = 0, high = 0x9E3779B9;
+    for (std::size_t from = 0; from < field.size(); from += chunk.size()) {
+        const std::size_t n = std::min(chunk.size(), field.size() - from);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint8_t c = field[from + i];
+            if (normalise) c = from + i >= end ? std::uint8_t(' ') : c >= 'a' && c <= 'z' ? std::uint8_t(c - 32) : c;
+            chunk[i] = c;
+        }
+        if (field.size() <= 8) {
+            std::uint64_t packed = 0;
+            std::memcpy(&packed, chunk.data(), n);
+            return packed;
+        }
+        low = crc32c({chunk.data(), n}, low);
+        high = crc32c({chunk.data(), n}, high);
+    }
+    return (std::uint64_t(high) << 32) | low;
+}
+
+// Takes in the entries of one block of the covered data (blocks of whole entries).
+void note_entry_keys(void* context, std::span<const std::uint8_t> bytes, off_t at) {
+    CoveredKeys& keys = *static_cast<CoveredKeys*>(context);
+    const Layout& l = keys.layout;
+    const std::size_t es = entry_size(l);
+    std::size_t index = std::size_t(at - off_t(header_size)) / es;
+    for (std::size_t pos = 0; pos + es <= bytes.size() && index < keys.holds_record.size(); pos += es, ++index) {
+        const std::uint8_t kind = bytes[pos + 4];
+        keys.holds_record[index] = kind == std::uint8_t(Kind::add) || kind == std::uint8_t(Kind::replace);
+        keys.fingerprints[index] =
+            key_fingerprint(bytes.subspan(pos + 8 + l.key_length + l.key_position, l.key_length), true);
+    }
+}
+
 bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::map<std::string, std::uint64_t>& keys) {
     if (e.kind != Kind::add) {
         if (keys.erase(e.old_key) != 1) return false;
@@ -98,7 +150,7 @@ std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout)
     if (auto code = write_temporary(name, encode_header(header), data_temp, data)) return code;
     // Locked before it has its name, so no other process can open it for writing first.
     std::uint16_t code = acquire_share(data.get(), held);
-    if (!code) code = write_temporary(keys_name, encode_key_file(keys), keys_temp, unused);
+    if (!code) code = write_key_temporary(keys_name, encode_key_file(keys), keys_temp, unused);
     if (code) {
         ::unlink(data_temp.c_str());
         return code;
@@ -189,14 +241,15 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
         unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
         // The end of the log failed its check. It was never acknowledged if a crash cut
         // the append short, but it may have been (a damaged disk): either way it is
-        // dropped as the log's end, but kept, and the caller is told.
-        if (!code && tail.torn && mode_.write) code = cut_off(data_end_, size);
+        // dropped as the log's end, but kept, and the caller is told. An open that cannot
+        // write leaves it for the next writer and is told all the same.
+        if (!code && tail.torn) code = mode_.write ? cut_off(data_end_, size) : err::last_change_unread;
     }
     if (code == err::key_file_invalid) {
         keys_.clear();
         return code;
     }
-    if (code != err::none && code != err::last_change_moved) {
+    if (code != err::none && code != err::last_change_moved && code != err::last_change_unread) {
         keys_.clear();
         fd_.reset();
         return code;
@@ -208,7 +261,6 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
 std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
-    const bool whole_entries = (size - header_size) % es == 0;
     const std::string keys_name = key_file_name(name_);
     Fd key_fd;
     if (auto code = open_regular(keys_name, O_RDONLY, key_fd)) {
@@ -217,12 +269,14 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     }
     off_t key_size = 0;
     if (auto code = file_size(key_fd.get(), key_size)) return noted(code, keys_name);
-    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))
-        return noted(err::fatal_file_error, keys_name, "Key File Too Large");
+    // Far larger than this catalog can need: not read at all, and rebuilt like any other
+    // key file that does not fit the data (it is derived from the data alone).
+    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack)) return err::key_file_invalid;
     EntryRead last;
+    CoveredKeys entry_keys;                   // as the data check's blocks fill it
     std::optional<BlockChecksum> data_check;  // outlives the threads that take its blocks
     CheckThreads threads;                     // joined before any return from here on
-    start_data_check(key_fd.get(), size, last, data_check, threads);
+    start_data_check(key_fd.get(), size, last, data_check, entry_keys, threads);
     // The key is used where the copy holds it, so the copy lives as long as the slots are
     // borrowed (until the first change). A key file cut short meanwhile reads short, and
     // its checks tell.
@@ -243,8 +297,9 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     slots.borrow_raw(parts->slots, copy);
     const KeyFileCheck check = check_key_file(*parts, slots, std::uint32_t(es));
     if (!check.checksum_right || !check.sorted) return err::key_file_invalid;
-    // Data that ends inside an entry the key file knows was acknowledged and is now lost.
-    if (covered > size) return whole_entries ? err::key_file_invalid : err::fatal_file_error;
+    // Data the key file knows was acknowledged and is now lost, whether the cut fell inside
+    // an entry or between two.
+    if (covered > size) return err::fatal_file_error;
     if (covered > off_t(header_size)) {
         if (last.at != covered - es) read_entry(covered - es, last);
         if (last.code) return last.code;
@@ -255,7 +310,7 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     if (!check.on_entries) return err::key_file_invalid;
     if (keys.first_version) {
         if (auto code = check_first_version_entries(slots, covered)) return code;
-    } else if (auto code = check_covered_entries(keys, covered, data_check, threads)) {
+    } else if (auto code = check_covered_entries(keys, slots, covered, data_check, entry_keys, threads)) {
         return code;
     }
     keys_ = std::move(slots);
@@ -273,8 +328,20 @@ void CatalogFile::read_entry(off_t at, EntryRead& entry) {
     entry.bytes.resize(got);
 }
 
+void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check) {
+    const std::size_t es = entry_size(header_.layout);
+    const std::size_t entries = std::size_t(covered - off_t(header_size)) / es;
+    entry_keys.layout = header_.layout;
+    entry_keys.fingerprints.assign(entries, 0);
+    entry_keys.holds_record.assign(entries, 0);
+    // Blocks of whole entries, so that each block's own entries can be taken in.
+    const std::size_t block = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
+    check.emplace(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size), note_entry_keys,
+                  &entry_keys);
+}
+
 void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
-                                   CheckThreads& threads) {
+                                   CoveredKeys& entry_keys, CheckThreads& threads) {
     std::array<std::uint8_t, key_file_head_size> head_bytes;
     std::size_t got = 0;
     if (read_at(key_fd, head_bytes, 0, got) != err::none) return;
@@ -288,14 +355,15 @@ void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std:
     // Read first, as a check on one thread reads it: what the thread finds cut short then
     // tells the same as there.
     read_entry(off_t(head->covered_end - es), last);
-    check.emplace(fd_.get(), off_t(header_size), off_t(head->covered_end));
+    covered_check(off_t(head->covered_end), entry_keys, check);
     threads.run([](void* blocks) { static_cast<BlockChecksum*>(blocks)->take_blocks(); }, &*check);
 }
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C.
-std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered,
-                                                 std::optional<BlockChecksum>& early, CheckThreads& threads) {
+std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, const KeyArray& slots, off_t covered,
+                                                 std::optional<BlockChecksum>& early, CoveredKeys& entry_keys,
+                                                 CheckThreads& threads) {
     BlockChecksum::Sum sum;
     if (early && early->covers(off_t(header_size), covered)) {
         early->take_blocks();
@@ -303,22 +371,42 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t cove
         sum = early->result();
     } else {
         threads.join();  // a check started for other data (the key file changed meanwhile)
-        BlockChecksum here(fd_.get(), off_t(header_size), covered);
-        here.take_blocks();
-        sum = here.result();
+        std::optional<BlockChecksum> here;
+        covered_check(covered, entry_keys, here);
+        here->take_blocks();
+        sum = here->result();
     }
     if (sum.code) return sum.code;
     if (!sum.whole) return err::fatal_file_error;
     data_checksum_ = sum.checksum;
     // A mismatch is damage, or a key file of other data with the same stamp: the scan of
     // the whole data that follows a 46 tells the two apart.
-    return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
+    if (data_checksum_ != keys.covered_checksum) return err::key_file_invalid;
+    // The checksum ties the data to the key file, not the slots to the records: each slot
+    // must point at an entry that holds a record (an add or a replace) under its key. The
+    // offsets are on the grid of entries by now, so an entry's number is an exact division,
+    // done as a multiplication by the inverse of the entry size's odd part.
+    const std::uint64_t es = entry_size(header_.layout);
+    const int shift = std::countr_zero(es);
+    const std::uint64_t odd = es >> shift;
+    std::uint64_t inverse = odd;  // Newton's iteration, each step doubling the correct bits
+    for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+    const std::size_t entries = entry_keys.holds_record.size();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const std::size_t index = std::size_t(((slots.offset(i) - header_size) >> shift) * inverse);
+        const std::string_view key = slots.key(i);
+        if (index >= entries || !entry_keys.holds_record[index] ||
+            entry_keys.fingerprints[index] !=
+                key_fingerprint({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}, false))
+            return err::key_file_invalid;
+    }
+    return err::none;
 }
 
 // A key file of the first version carries no checksum of the entries it covers, nor
 // anything that ties its slots to the records they point at: the entries are replayed,
 // each checked as it is taken in, and the key they make is held against the slots (the
-// next checkpoint writes the current form, whose checksum of the entries does both).
+// next checkpoint writes the current form, whose slots are then held against the entries).
 std::uint16_t CatalogFile::check_first_version_entries(const KeyArray& slots, off_t covered) {
     KeyArray replayed(header_.layout.key_length);
     const ScanResult replay = scan(header_size, covered, replayed, true, 0);
@@ -435,7 +523,7 @@ std::uint16_t CatalogFile::checkpoint() {
     keys.covered_checksum = data_checksum_;
     std::string temp;
     Fd fd;
-    if (auto code = write_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
+    if (auto code = write_key_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
     if (auto code = commit_replace(temp, key_file_name(name_))) return code;
     unsaved_entries_ = 0;
     key_file_outdated_ = false;
@@ -497,17 +585,21 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     data_end_ += off_t(bytes.size());
     last_checksum_ = entry_checksum(bytes);
     data_checksum_ = crc32c(bytes, data_checksum_);
+    ++unsaved_entries_;
+    return err::none;
+}
+
+void CatalogFile::checkpoint_when_due() {
     // The change is on disk whatever becomes of the checkpoint: a key file that lags is
     // only replayed further on the next open, and the next change tries again.
-    if (++unsaved_entries_ >= checkpoint_interval) (void)checkpoint();
-    return err::none;
+    if (unsaved_entries_ >= checkpoint_interval) (void)checkpoint();
 }
 
 void CatalogFile::mark_damaged() {
     if (damage_marked_ || !fd_.valid()) return;
     std::string temp;
     Fd fd;
-    if (write_temporary(key_file_name(name_), encode_damage_mark(header_.stamp), temp, fd)) return;
+    if (write_key_temporary(key_file_name(name_), encode_damage_mark(header_.stamp), temp, fd)) return;
     // Tried again on the next checkpoint (close, exit) while it does not reach the disk.
     damage_marked_ = commit_replace(temp, key_file_name(name_)) == err::none;
 }
@@ -521,6 +613,7 @@ std::uint16_t CatalogFile::add(std::span<const std::uint8_t> record) {
     if (auto code = append(Entry{Kind::add, {}, {record.begin(), record.end()}}, offset)) return code;
     keys_.insert(at, key, offset);
     current_ = std::move(key);
+    checkpoint_when_due();
     return err::none;
 }
 
@@ -537,6 +630,7 @@ std::uint16_t CatalogFile::update(std::span<const std::uint8_t> record) {
     if (same_key) keys_.set_offset(*old, offset);
     else keys_.rekey(*old, key, offset);
     current_ = std::move(key);
+    checkpoint_when_due();
     return err::none;
 }
 
@@ -548,6 +642,7 @@ std::uint16_t CatalogFile::remove() {
     if (auto code = append(Entry{Kind::remove, *current_, {}}, offset)) return code;
     keys_.erase(*at);
     current_.reset();
+    checkpoint_when_due();
     return err::none;
 }
 
