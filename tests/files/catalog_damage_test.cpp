@@ -152,6 +152,27 @@ TEST_F(CatalogDamage, AKeyFileSoundInItselfThatFailsOneCheckIsRebuilt) {
     }
 }
 
+TEST_F(CatalogDamage, AnOffsetOffTheGridIsCaughtWhereItStillLiesInItsOwnEntry) {
+    // Keyed on the description, an entry is 70 bytes: an offset one byte into an entry
+    // still names that entry's number when halved, so only the check that offsets lie on
+    // the grid of entries tells.
+    set_text(blocks_->catalog_name, "OTHER");
+    blocks_->key.component[0].field = 2;
+    ASSERT_EQ(catalog(fn::create), 0);
+    ASSERT_EQ(open_catalog(), 0);
+    for (const char* n : {"BLUE", "RED", "GREEN", "AQUA"}) {
+        put(n, n);
+        ASSERT_EQ(catalog(fn::add_record), 0);
+    }
+    ASSERT_EQ(catalog(fn::close), 0);
+    KeyFile k = *decode_key_file(as_bytes(workspace_.read("OTHER.idx")));
+    ASSERT_EQ((k.slots[2].offset - header) % 70, 0u);
+    k.slots[2].offset += 1;
+    const std::vector<std::uint8_t> bytes = encode_key_file(k);
+    workspace_.write("OTHER.idx", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(open_catalog(), err::key_file_invalid);
+}
+
 TEST_F(CatalogDamage, TheChangeThatFallsOnTheCheckpointIsInIt) {
     // Every 4,096 changes the key file is written while the catalog stays open. The change
     // that brings it about must be in it whether it adds, changes or deletes a record: a
