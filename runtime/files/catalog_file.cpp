@@ -74,10 +74,58 @@ std::uint16_t write_key_temporary(const std::string& key_name, std::span<const s
     return err::none;
 }
 
-// A key's fingerprint: its bytes themselves up to 8 of them, else two CRC-32Cs of them.
-// With `normalise`, that of the key as the key compares it (normalise_key without its
-// allocation, as the threads that check the data allocate nothing).
-std::uint64_t key_fingerprint(std::span<const std::uint8_t> field, bool normalise) {
+// normalise_key of an 8-byte key field as one number (its bytes in memory order), a byte
+// at a time in parallel: the open takes in every covered entry's key this way.
+std::uint64_t normalised_key8(const std::uint8_t* field) {
+    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080, low7 = 0x7F7F7F7F7F7F7F7F;
+    std::uint64_t v = 0;
+    std::memcpy(&v, field, 8);
+    // The high bit of each byte that is neither blank nor zero: the key ends after the last.
+    const std::uint64_t t = v & ~(0x20 * ones);
+    const std::uint64_t kept = (((t & low7) + low7) | t) & high;
+    if (!kept) return 0x20 * ones;
+    const int last = 63 - std::countl_zero(kept);
+    const std::uint64_t within = last == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (last + 1)) - 1;
+    // Lower-case ASCII letters (0x61 to 0x7A) within it become capitals.
+    const std::uint64_t b = v & low7;
+    const std::uint64_t lower = (b + (0x80 - 'a') * ones) & ~(b + (0x80 - 'z' - 1) * ones) & ~v & high;
+    v ^= (lower >> 2) & within;
+    return (v & within) | (0x20 * ones & ~within);
+}
+
+// A key's fingerprint, never 0 (which stands for an entry without a record): 32 bits of a
+// hash of the key as the key compares it, so that the open's look-ups of one per slot stay
+// in the cache.
+inline std::uint32_t fingerprint_of(std::uint64_t key_value) {
+    return std::uint32_t((key_value * 0x9E3779B97F4A7C15) >> 32) | 1;
+}
+
+// A digest of an entry's number and a key's fingerprint, summed over the slots and over
+// the entries they mark: a mix of the two, so that no exchange of keys between entries
+// keeps the sum.
+std::uint64_t pair_digest(std::uint64_t entry, std::uint32_t fingerprint) {
+    std::uint64_t x = ((entry << 32) ^ fingerprint) * 0xBF58476D1CE4E5B9;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EB;
+    return x ^ (x >> 29);
+}
+
+std::uint64_t bytes8(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint64_t little_endian64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= std::uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
+// The fingerprint of a key of any other length than 8, from two CRC-32Cs of it. With
+// `normalise` the field is normalised first (normalise_key without its allocation, as the
+// threads that check the data allocate nothing).
+std::uint32_t key_fingerprint(std::span<const std::uint8_t> field, bool normalise) {
     std::size_t end = field.size();
     if (normalise)
         while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0)) --end;
@@ -90,28 +138,31 @@ std::uint64_t key_fingerprint(std::span<const std::uint8_t> field, bool normalis
             if (normalise) c = from + i >= end ? std::uint8_t(' ') : c >= 'a' && c <= 'z' ? std::uint8_t(c - 32) : c;
             chunk[i] = c;
         }
-        if (field.size() <= 8) {
-            std::uint64_t packed = 0;
-            std::memcpy(&packed, chunk.data(), n);
-            return packed;
-        }
         low = crc32c({chunk.data(), n}, low);
         high = crc32c({chunk.data(), n}, high);
     }
-    return (std::uint64_t(high) << 32) | low;
+    return fingerprint_of((std::uint64_t(high) << 32) | low);
 }
 
 // Takes in the entries of one block of the covered data (blocks of whole entries).
 void note_entry_keys(void* context, std::span<const std::uint8_t> bytes, off_t at) {
     CoveredKeys& keys = *static_cast<CoveredKeys*>(context);
     const Layout& l = keys.layout;
-    const std::size_t es = entry_size(l);
-    std::size_t index = std::size_t(at - off_t(header_size)) / es;
-    for (std::size_t pos = 0; pos + es <= bytes.size() && index < keys.holds_record.size(); pos += es, ++index) {
-        const std::uint8_t kind = bytes[pos + 4];
-        keys.holds_record[index] = kind == std::uint8_t(Kind::add) || kind == std::uint8_t(Kind::replace);
-        keys.fingerprints[index] =
-            key_fingerprint(bytes.subspan(pos + 8 + l.key_length + l.key_position, l.key_length), true);
+    const std::size_t es = entry_size(l), key_at = 8 + l.key_length + l.key_position;
+    const std::size_t first = std::size_t(at - off_t(header_size)) / es;
+    const std::size_t n =
+        std::min(bytes.size() / es, keys.fingerprints.size() - std::min(first, keys.fingerprints.size()));
+    std::uint32_t* out = keys.fingerprints.data() + first;
+    const std::uint8_t* entry = bytes.data();
+    auto holds_record = [](const std::uint8_t* e) {
+        return e[4] == std::uint8_t(Kind::add) || e[4] == std::uint8_t(Kind::replace);
+    };
+    if (l.key_length == 8) {
+        for (std::size_t i = 0; i < n; ++i, entry += es)
+            out[i] = holds_record(entry) ? fingerprint_of(normalised_key8(entry + key_at)) : 0;
+    } else {
+        for (std::size_t i = 0; i < n; ++i, entry += es)
+            out[i] = holds_record(entry) ? key_fingerprint({entry + key_at, l.key_length}, true) : 0;
     }
 }
 
@@ -310,7 +361,7 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     if (!check.on_entries) return err::key_file_invalid;
     if (keys.first_version) {
         if (auto code = check_first_version_entries(slots, covered)) return code;
-    } else if (auto code = check_covered_entries(keys, slots, covered, data_check, entry_keys, threads)) {
+    } else if (auto code = check_covered_entries(keys, parts->slots, covered, data_check, entry_keys, threads)) {
         return code;
     }
     keys_ = std::move(slots);
@@ -333,7 +384,6 @@ void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::opt
     const std::size_t entries = std::size_t(covered - off_t(header_size)) / es;
     entry_keys.layout = header_.layout;
     entry_keys.fingerprints.assign(entries, 0);
-    entry_keys.holds_record.assign(entries, 0);
     // Blocks of whole entries, so that each block's own entries can be taken in.
     const std::size_t block = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
     check.emplace(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size), note_entry_keys,
@@ -361,9 +411,9 @@ void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std:
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C.
-std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, const KeyArray& slots, off_t covered,
-                                                 std::optional<BlockChecksum>& early, CoveredKeys& entry_keys,
-                                                 CheckThreads& threads) {
+std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
+                                                 off_t covered, std::optional<BlockChecksum>& early,
+                                                 CoveredKeys& entry_keys, CheckThreads& threads) {
     BlockChecksum::Sum sum;
     if (early && early->covers(off_t(header_size), covered)) {
         early->take_blocks();
@@ -391,16 +441,36 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, const KeyA
     const std::uint64_t odd = es >> shift;
     std::uint64_t inverse = odd;  // Newton's iteration, each step doubling the correct bits
     for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
-    const std::size_t entries = entry_keys.holds_record.size();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const std::size_t index = std::size_t(((slots.offset(i) - header_size) >> shift) * inverse);
-        const std::string_view key = slots.key(i);
-        if (index >= entries || !entry_keys.holds_record[index] ||
-            entry_keys.fingerprints[index] !=
-                key_fingerprint({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}, false))
-            return err::key_file_invalid;
+    // Each slot marks its entry and adds a digest of the entry's number and the slot's key;
+    // the marked entries then add the digests of their numbers and their own keys, in the
+    // data's order. The sums agree only when every slot names its own entry's key (a
+    // swapped pair adds other digests), and the look-ups stay in order and in the cache.
+    const std::vector<std::uint32_t>& fingerprints = entry_keys.fingerprints;
+    const std::size_t key_length = header_.layout.key_length, stride = key_length + 8;
+    std::vector<std::uint64_t> marked(fingerprints.size() / 64 + 1, 0);
+    std::uint64_t slot_sum = 0;
+    bool in_range = true;
+    auto mark_all = [&](auto fingerprint) {
+        for (const std::uint8_t *slot = raw_slots.data(), *end = slot + raw_slots.size(); slot < end; slot += stride) {
+            const std::uint64_t offset = little_endian64(slot + key_length);
+            const std::size_t index = std::size_t(((offset - header_size) >> shift) * inverse);
+            in_range &= index < fingerprints.size();
+            const std::size_t at = std::min(index, fingerprints.size());
+            marked[at / 64] |= std::uint64_t(1) << (at % 64);
+            slot_sum += pair_digest(at, fingerprint(slot));
+        }
+    };
+    if (key_length == 8) mark_all([](const std::uint8_t* slot) { return fingerprint_of(bytes8(slot)); });
+    else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
+    if (!in_range) return err::key_file_invalid;
+    std::uint64_t entry_sum = 0;
+    for (std::size_t word = 0; word < marked.size(); ++word) {
+        for (std::uint64_t bits = marked[word]; bits; bits &= bits - 1) {
+            const std::size_t at = word * 64 + std::size_t(std::countr_zero(bits));
+            entry_sum += pair_digest(at, fingerprints[at]);
+        }
     }
-    return err::none;
+    return slot_sum == entry_sum ? err::none : err::key_file_invalid;
 }
 
 // A key file of the first version carries no checksum of the entries it covers, nor

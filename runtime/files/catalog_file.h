@@ -20,13 +20,12 @@
 namespace rt::files::catalog {
 
 // What each entry the key file covers holds, by its number along the data, as the check
-// of the covered data reads it: whether it carries a record, and its key's fingerprint.
-// Each entry's place is its own, so the threads that share the check never write the same
-// bytes.
+// of the covered data reads it: the fingerprint of its record's key, or 0 for an entry
+// without a record (a delete). Each entry's place is its own, so the threads that share
+// the check never write the same bytes.
 struct CoveredKeys {
     Layout layout;
-    std::vector<std::uint64_t> fingerprints;
-    std::vector<std::uint8_t> holds_record;
+    std::vector<std::uint32_t> fingerprints;
 };
 
 class CatalogFile {
@@ -103,9 +102,10 @@ private:
                           CoveredKeys& entry_keys, CheckThreads& threads);
     // Finishes the check started early, or checks here when none was started for `covered`;
     // then holds each slot against the entry it points at.
-    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, const KeyArray& slots, off_t covered,
-                                                      std::optional<BlockChecksum>& early, CoveredKeys& entry_keys,
-                                                      CheckThreads& threads);
+    // `raw_slots` in the KeyArray's byte form, as the key file holds them.
+    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
+                                                      off_t covered, std::optional<BlockChecksum>& early,
+                                                      CoveredKeys& entry_keys, CheckThreads& threads);
     // The check of the data up to `covered` in blocks of whole entries, which fill `entry_keys`.
     void covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check);
     [[nodiscard]] std::uint16_t check_first_version_entries(const KeyArray& slots, off_t covered);
