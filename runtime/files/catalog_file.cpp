@@ -117,6 +117,7 @@ std::uint64_t bytes8(const std::uint8_t* p) {
 }
 
 std::uint64_t little_endian64(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) return bytes8(p);
     std::uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v |= std::uint64_t(p[i]) << (8 * i);
     return v;
@@ -150,9 +151,8 @@ void note_entry_keys(void* context, std::span<const std::uint8_t> bytes, off_t a
     const Layout& l = keys.layout;
     const std::size_t es = entry_size(l), key_at = 8 + l.key_length + l.key_position;
     const std::size_t first = std::size_t(at - off_t(header_size)) / es;
-    const std::size_t n =
-        std::min(bytes.size() / es, keys.fingerprints.size() - std::min(first, keys.fingerprints.size()));
-    std::uint32_t* out = keys.fingerprints.data() + first;
+    const std::size_t n = std::min(bytes.size() / es, keys.entries - std::min(first, keys.entries));
+    std::uint32_t* out = keys.fingerprints.get() + first;
     const std::uint8_t* entry = bytes.data();
     auto holds_record = [](const std::uint8_t* e) {
         return e[4] == std::uint8_t(Kind::add) || e[4] == std::uint8_t(Kind::replace);
@@ -383,7 +383,9 @@ void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::opt
     const std::size_t es = entry_size(header_.layout);
     const std::size_t entries = std::size_t(covered - off_t(header_size)) / es;
     entry_keys.layout = header_.layout;
-    entry_keys.fingerprints.assign(entries, 0);
+    entry_keys.entries = entries;
+    // Not cleared: the check writes every entry's before the data counts as whole.
+    entry_keys.fingerprints = std::make_unique_for_overwrite<std::uint32_t[]>(entries);
     // Blocks of whole entries, so that each block's own entries can be taken in.
     const std::size_t block = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
     check.emplace(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size), note_entry_keys,
@@ -414,6 +416,38 @@ void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std:
 std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
                                                  off_t covered, std::optional<BlockChecksum>& early,
                                                  CoveredKeys& entry_keys, CheckThreads& threads) {
+    // The checksum ties the data to the key file, not the slots to the records: each slot
+    // must point at an entry that holds a record (an add or a replace) under its key. Each
+    // slot marks its entry and adds a digest of the entry's number and the slot's key, while
+    // a thread may still be checking the data; the marked entries then add the digests of
+    // their numbers and their own keys, in the data's order. The sums agree only when every
+    // slot names its own entry's key (a swapped pair adds other digests), and no look-up
+    // goes across memory. The offsets are on the grid of entries by now, so an entry's
+    // number is an exact division, done as a multiplication by the inverse of the entry
+    // size's odd part.
+    const std::uint64_t es = entry_size(header_.layout);
+    const std::size_t entries = std::size_t((covered - off_t(header_size)) / off_t(es));
+    const int shift = std::countr_zero(es);
+    const std::uint64_t odd = es >> shift;
+    std::uint64_t inverse = odd;  // Newton's iteration, each step doubling the correct bits
+    for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+    const std::size_t key_length = header_.layout.key_length, stride = key_length + 8;
+    std::vector<std::uint64_t> marked(entries / 64 + 1, 0);
+    std::uint64_t slot_sum = 0;
+    bool in_range = true;
+    auto mark_all = [&](auto fingerprint) {
+        for (const std::uint8_t *slot = raw_slots.data(), *end = slot + raw_slots.size(); slot < end; slot += stride) {
+            const std::uint64_t offset = little_endian64(slot + key_length);
+            const std::size_t index = std::size_t(((offset - header_size) >> shift) * inverse);
+            in_range &= index < entries;
+            const std::size_t at = std::min(index, entries);
+            marked[at / 64] |= std::uint64_t(1) << (at % 64);
+            slot_sum += pair_digest(at, fingerprint(slot));
+        }
+    };
+    if (key_length == 8) mark_all([](const std::uint8_t* slot) { return fingerprint_of(bytes8(slot)); });
+    else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
+
     BlockChecksum::Sum sum;
     if (early && early->covers(off_t(header_size), covered)) {
         early->take_blocks();
@@ -431,38 +465,8 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<
     data_checksum_ = sum.checksum;
     // A mismatch is damage, or a key file of other data with the same stamp: the scan of
     // the whole data that follows a 46 tells the two apart.
-    if (data_checksum_ != keys.covered_checksum) return err::key_file_invalid;
-    // The checksum ties the data to the key file, not the slots to the records: each slot
-    // must point at an entry that holds a record (an add or a replace) under its key. The
-    // offsets are on the grid of entries by now, so an entry's number is an exact division,
-    // done as a multiplication by the inverse of the entry size's odd part.
-    const std::uint64_t es = entry_size(header_.layout);
-    const int shift = std::countr_zero(es);
-    const std::uint64_t odd = es >> shift;
-    std::uint64_t inverse = odd;  // Newton's iteration, each step doubling the correct bits
-    for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
-    // Each slot marks its entry and adds a digest of the entry's number and the slot's key;
-    // the marked entries then add the digests of their numbers and their own keys, in the
-    // data's order. The sums agree only when every slot names its own entry's key (a
-    // swapped pair adds other digests), and the look-ups stay in order and in the cache.
-    const std::vector<std::uint32_t>& fingerprints = entry_keys.fingerprints;
-    const std::size_t key_length = header_.layout.key_length, stride = key_length + 8;
-    std::vector<std::uint64_t> marked(fingerprints.size() / 64 + 1, 0);
-    std::uint64_t slot_sum = 0;
-    bool in_range = true;
-    auto mark_all = [&](auto fingerprint) {
-        for (const std::uint8_t *slot = raw_slots.data(), *end = slot + raw_slots.size(); slot < end; slot += stride) {
-            const std::uint64_t offset = little_endian64(slot + key_length);
-            const std::size_t index = std::size_t(((offset - header_size) >> shift) * inverse);
-            in_range &= index < fingerprints.size();
-            const std::size_t at = std::min(index, fingerprints.size());
-            marked[at / 64] |= std::uint64_t(1) << (at % 64);
-            slot_sum += pair_digest(at, fingerprint(slot));
-        }
-    };
-    if (key_length == 8) mark_all([](const std::uint8_t* slot) { return fingerprint_of(bytes8(slot)); });
-    else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
-    if (!in_range) return err::key_file_invalid;
+    if (data_checksum_ != keys.covered_checksum || !in_range) return err::key_file_invalid;
+    const std::uint32_t* fingerprints = entry_keys.fingerprints.get();
     std::uint64_t entry_sum = 0;
     for (std::size_t word = 0; word < marked.size(); ++word) {
         for (std::uint64_t bits = marked[word]; bits; bits &= bits - 1) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,7 +26,8 @@ namespace rt::files::catalog {
 // the check never write the same bytes.
 struct CoveredKeys {
     Layout layout;
-    std::vector<std::uint32_t> fingerprints;
+    std::size_t entries = 0;
+    std::unique_ptr<std::uint32_t[]> fingerprints;
 };
 
 class CatalogFile {
