@@ -14,9 +14,11 @@ namespace {
 
 rt::FileControlBlock& colors() { return block().COLORS; }
 
+std::uint32_t last_value = 0;  // the driver's result value of the last call
+
 [[nodiscard]] std::uint16_t call(std::uint8_t function, std::uint32_t number = 0) {
     rt::clear_error();
-    rt::ZORRTM21(function, colors(), {number, style_key(), {}});
+    last_value = rt::ZORRTM21(function, colors(), {number, style_key(), {}}).value;
     return rt::error_code();
 }
 
@@ -47,6 +49,11 @@ Done rebuild_key(std::uint32_t mode) {
 
 }  // namespace
 
+std::string unread_change_text(std::uint32_t offset) {
+    return "the last change (the entry at offset " + std::to_string(offset) +
+           ") is damaged and is left out; kromats, import or copy moves it aside";
+}
+
 Outcome<Catalog> Catalog::open(CatalogUse use, bool create_missing) {
     const std::uint32_t mode = mode_of(use);
     std::uint16_t code = call(rt::fn::open, mode);
@@ -63,8 +70,17 @@ Outcome<Catalog> Catalog::open(CatalogUse use, bool create_missing) {
         note(driver_refusal().message);
         code = rt::err::none;
     }
+    std::optional<std::uint32_t> unread;
+    if (code == rt::err::last_change_unread) {
+        // A reader leaves the damaged last change where it is, for the next writer.
+        unread = last_value;
+        note("COLORS: " + unread_change_text(*unread));
+        code = rt::err::none;
+    }
     if (code != rt::err::none && code != rt::err::already_open) return driver_refusal();
-    return Catalog();
+    Catalog opened;
+    opened.unread_change_ = unread;
+    return opened;
 }
 
 Catalog::~Catalog() {

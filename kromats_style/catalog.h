@@ -2,6 +2,7 @@
 // The catalog COLORS through the indexed-file driver ZORRTM21, with its open modes: a
 // reading open works beside anyone, a running kromats included; an open to change it is
 // the one kromats makes and is refused while another process has the catalog open.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ public:
     // rebuilds it, which needs the catalog to itself.
     static Outcome<Catalog> open(CatalogUse use, bool create_missing);
 
-    Catalog(Catalog&& other) noexcept : open_(std::exchange(other.open_, false)) {}
+    Catalog(Catalog&& other) noexcept
+        : open_(std::exchange(other.open_, false)), unread_change_(other.unread_change_) {}
     Catalog& operator=(Catalog&&) = delete;
     ~Catalog();
 
@@ -44,9 +46,17 @@ public:
     // Closes the catalog; what it could not write is refused.
     Done close();
 
+    // A reading open leaves out a damaged last change that its key file does not cover
+    // (and says so on standard error): the offset of its entry.
+    std::optional<std::uint32_t> unread_change() const { return unread_change_; }
+
 private:
     Catalog() : open_(true) {}
     bool open_;
+    std::optional<std::uint32_t> unread_change_;
 };
+
+// What a reading open says of the damaged last change at `offset`.
+std::string unread_change_text(std::uint32_t offset);
 
 }  // namespace kromats_style

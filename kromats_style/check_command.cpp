@@ -141,6 +141,8 @@ int run_check(const Arguments& arguments) {
     if (!catalog) return refused(catalog.take_refusal());
 
     Report report(arguments);
+    if (const std::optional<std::uint32_t> unread = catalog->unread_change())
+        report.add("COLORS", 0, {FindingCode::damaged_catalog_entry, unread_change_text(*unread)});
     std::vector<StyleRecord> styles;
     if (arguments.operands.empty()) {
         Outcome<std::vector<StyleRecord>> all = catalog->styles();

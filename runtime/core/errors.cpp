@@ -33,6 +33,7 @@ std::string_view error_text_for(std::uint16_t code) {
     case err::key_file_invalid: return "Key File Must Be Rebuilt";
     case err::fatal_file_error: return "Fatal File Error";
     case err::last_change_moved: return "Damaged Last Change Moved Aside";
+    case err::last_change_unread: return "Damaged Last Change Not Read";
     case err::file_too_large: return "File Too Large";
     case err::not_regular_file: return "Not A Regular File";
     case err::already_open: return "File Already Open";

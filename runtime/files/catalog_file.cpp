@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -63,6 +65,107 @@ bool same_slots(const KeyArray& a, const KeyArray& b) {
     return true;
 }
 
+// A key file's temporary, held as a live rewrite's temporary is, so that the removal of
+// the leftovers of killed processes (rewrite_leftovers.h) never takes it from a live one.
+std::uint16_t write_key_temporary(const std::string& key_name, std::span<const std::uint8_t> content, std::string& temp,
+                                  Fd& fd) {
+    if (auto code = write_temporary(key_name, content, temp, fd)) return code;
+    (void)acquire_share(fd.get(), ShareMode{true, false, false, false});  // else its age still guards it
+    return err::none;
+}
+
+// normalise_key of an 8-byte key field as one number (its bytes in memory order), a byte
+// at a time in parallel: the open takes in every covered entry's key this way.
+std::uint64_t normalised_key8(const std::uint8_t* field) {
+    constexpr std::uint64_t ones = 0x0101010101010101, high = 0x8080808080808080, low7 = 0x7F7F7F7F7F7F7F7F;
+    std::uint64_t v = 0;
+    std::memcpy(&v, field, 8);
+    // The high bit of each byte that is neither blank nor zero: the key ends after the last.
+    const std::uint64_t t = v & ~(0x20 * ones);
+    const std::uint64_t kept = (((t & low7) + low7) | t) & high;
+    if (!kept) return 0x20 * ones;
+    const int last = 63 - std::countl_zero(kept);
+    const std::uint64_t within = last == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (last + 1)) - 1;
+    // Lower-case ASCII letters (0x61 to 0x7A) within it become capitals.
+    const std::uint64_t b = v & low7;
+    const std::uint64_t lower = (b + (0x80 - 'a') * ones) & ~(b + (0x80 - 'z' - 1) * ones) & ~v & high;
+    v ^= (lower >> 2) & within;
+    return (v & within) | (0x20 * ones & ~within);
+}
+
+// A key's fingerprint, never 0 (which stands for an entry without a record): 32 bits of a
+// hash of the key as the key compares it, so that the open's look-ups of one per slot stay
+// in the cache.
+inline std::uint32_t fingerprint_of(std::uint64_t key_value) {
+    return std::uint32_t((key_value * 0x9E3779B97F4A7C15) >> 32) | 1;
+}
+
+// A digest of an entry's number and a key's fingerprint, summed over the slots and over
+// the entries they mark: a mix of the two, so that no exchange of keys between entries
+// keeps the sum.
+std::uint64_t pair_digest(std::uint64_t entry, std::uint32_t fingerprint) {
+    std::uint64_t x = ((entry << 32) ^ fingerprint) * 0xBF58476D1CE4E5B9;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EB;
+    return x ^ (x >> 29);
+}
+
+std::uint64_t bytes8(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+std::uint64_t little_endian64(const std::uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) return bytes8(p);
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= std::uint64_t(p[i]) << (8 * i);
+    return v;
+}
+
+// The fingerprint of a key of any other length than 8, from two CRC-32Cs of it. With
+// `normalise` the field is normalised first (normalise_key without its allocation, as the
+// threads that check the data allocate nothing).
+std::uint32_t key_fingerprint(std::span<const std::uint8_t> field, bool normalise) {
+    std::size_t end = field.size();
+    if (normalise)
+        while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == 0)) --end;
+    std::array<std::uint8_t, 64> chunk;
+    std::uint32_t low = 0, high = 0x9E3779B9;
+    for (std::size_t from = 0; from < field.size(); from += chunk.size()) {
+        const std::size_t n = std::min(chunk.size(), field.size() - from);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint8_t c = field[from + i];
+            if (normalise) c = from + i >= end ? std::uint8_t(' ') : c >= 'a' && c <= 'z' ? std::uint8_t(c - 32) : c;
+            chunk[i] = c;
+        }
+        low = crc32c({chunk.data(), n}, low);
+        high = crc32c({chunk.data(), n}, high);
+    }
+    return fingerprint_of((std::uint64_t(high) << 32) | low);
+}
+
+// Takes in the entries of one block of the covered data (blocks of whole entries).
+void note_entry_keys(void* context, std::span<const std::uint8_t> bytes, off_t at) {
+    CoveredKeys& keys = *static_cast<CoveredKeys*>(context);
+    const Layout& l = keys.layout;
+    const std::size_t es = entry_size(l), key_at = 8 + l.key_length + l.key_position;
+    const std::size_t first = std::size_t(at - off_t(header_size)) / es;
+    const std::size_t n = std::min(bytes.size() / es, keys.entries - std::min(first, keys.entries));
+    std::uint32_t* out = keys.fingerprints.get() + first;
+    const std::uint8_t* entry = bytes.data();
+    auto holds_record = [](const std::uint8_t* e) {
+        return e[4] == std::uint8_t(Kind::add) || e[4] == std::uint8_t(Kind::replace);
+    };
+    if (l.key_length == 8) {
+        for (std::size_t i = 0; i < n; ++i, entry += es)
+            out[i] = holds_record(entry) ? fingerprint_of(normalised_key8(entry + key_at)) : 0;
+    } else {
+        for (std::size_t i = 0; i < n; ++i, entry += es)
+            out[i] = holds_record(entry) ? key_fingerprint({entry + key_at, l.key_length}, true) : 0;
+    }
+}
+
 bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::map<std::string, std::uint64_t>& keys) {
     if (e.kind != Kind::add) {
         if (keys.erase(e.old_key) != 1) return false;
@@ -98,7 +201,7 @@ std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout)
     if (auto code = write_temporary(name, encode_header(header), data_temp, data)) return code;
     // Locked before it has its name, so no other process can open it for writing first.
     std::uint16_t code = acquire_share(data.get(), held);
-    if (!code) code = write_temporary(keys_name, encode_key_file(keys), keys_temp, unused);
+    if (!code) code = write_key_temporary(keys_name, encode_key_file(keys), keys_temp, unused);
     if (code) {
         ::unlink(data_temp.c_str());
         return code;
@@ -189,14 +292,15 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
         unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
         // The end of the log failed its check. It was never acknowledged if a crash cut
         // the append short, but it may have been (a damaged disk): either way it is
-        // dropped as the log's end, but kept, and the caller is told.
-        if (!code && tail.torn && mode_.write) code = cut_off(data_end_, size);
+        // dropped as the log's end, but kept, and the caller is told. An open that cannot
+        // write leaves it for the next writer and is told all the same.
+        if (!code && tail.torn) code = mode_.write ? cut_off(data_end_, size) : err::last_change_unread;
     }
     if (code == err::key_file_invalid) {
         keys_.clear();
         return code;
     }
-    if (code != err::none && code != err::last_change_moved) {
+    if (code != err::none && code != err::last_change_moved && code != err::last_change_unread) {
         keys_.clear();
         fd_.reset();
         return code;
@@ -208,7 +312,6 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
 std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
-    const bool whole_entries = (size - header_size) % es == 0;
     const std::string keys_name = key_file_name(name_);
     Fd key_fd;
     if (auto code = open_regular(keys_name, O_RDONLY, key_fd)) {
@@ -217,12 +320,14 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     }
     off_t key_size = 0;
     if (auto code = file_size(key_fd.get(), key_size)) return noted(code, keys_name);
-    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack))
-        return noted(err::fatal_file_error, keys_name, "Key File Too Large");
+    // Far larger than this catalog can need: not read at all, and rebuilt like any other
+    // key file that does not fit the data (it is derived from the data alone).
+    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack)) return err::key_file_invalid;
     EntryRead last;
+    CoveredKeys entry_keys;                   // as the data check's blocks fill it
     std::optional<BlockChecksum> data_check;  // outlives the threads that take its blocks
     CheckThreads threads;                     // joined before any return from here on
-    start_data_check(key_fd.get(), size, last, data_check, threads);
+    start_data_check(key_fd.get(), size, last, data_check, entry_keys, threads);
     // The key is used where the copy holds it, so the copy lives as long as the slots are
     // borrowed (until the first change). A key file cut short meanwhile reads short, and
     // its checks tell.
@@ -243,8 +348,9 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     slots.borrow_raw(parts->slots, copy);
     const KeyFileCheck check = check_key_file(*parts, slots, std::uint32_t(es));
     if (!check.checksum_right || !check.sorted) return err::key_file_invalid;
-    // Data that ends inside an entry the key file knows was acknowledged and is now lost.
-    if (covered > size) return whole_entries ? err::key_file_invalid : err::fatal_file_error;
+    // Data the key file knows was acknowledged and is now lost, whether the cut fell inside
+    // an entry or between two.
+    if (covered > size) return err::fatal_file_error;
     if (covered > off_t(header_size)) {
         if (last.at != covered - es) read_entry(covered - es, last);
         if (last.code) return last.code;
@@ -255,7 +361,7 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     if (!check.on_entries) return err::key_file_invalid;
     if (keys.first_version) {
         if (auto code = check_first_version_entries(slots, covered)) return code;
-    } else if (auto code = check_covered_entries(keys, covered, data_check, threads)) {
+    } else if (auto code = check_covered_entries(keys, parts->slots, covered, data_check, entry_keys, threads)) {
         return code;
     }
     keys_ = std::move(slots);
@@ -273,8 +379,21 @@ void CatalogFile::read_entry(off_t at, EntryRead& entry) {
     entry.bytes.resize(got);
 }
 
+void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check) {
+    const std::size_t es = entry_size(header_.layout);
+    const std::size_t entries = std::size_t(covered - off_t(header_size)) / es;
+    entry_keys.layout = header_.layout;
+    entry_keys.entries = entries;
+    // Not cleared: the check writes every entry's before the data counts as whole.
+    entry_keys.fingerprints = std::make_unique_for_overwrite<std::uint32_t[]>(entries);
+    // Blocks of whole entries, so that each block's own entries can be taken in.
+    const std::size_t block = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
+    check.emplace(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size), note_entry_keys,
+                  &entry_keys);
+}
+
 void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
-                                   CheckThreads& threads) {
+                                   CoveredKeys& entry_keys, CheckThreads& threads) {
     std::array<std::uint8_t, key_file_head_size> head_bytes;
     std::size_t got = 0;
     if (read_at(key_fd, head_bytes, 0, got) != err::none) return;
@@ -288,14 +407,47 @@ void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std:
     // Read first, as a check on one thread reads it: what the thread finds cut short then
     // tells the same as there.
     read_entry(off_t(head->covered_end - es), last);
-    check.emplace(fd_.get(), off_t(header_size), off_t(head->covered_end));
+    covered_check(off_t(head->covered_end), entry_keys, check);
     threads.run([](void* blocks) { static_cast<BlockChecksum*>(blocks)->take_blocks(); }, &*check);
 }
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C.
-std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t covered,
-                                                 std::optional<BlockChecksum>& early, CheckThreads& threads) {
+std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
+                                                 off_t covered, std::optional<BlockChecksum>& early,
+                                                 CoveredKeys& entry_keys, CheckThreads& threads) {
+    // The checksum ties the data to the key file, not the slots to the records: each slot
+    // must point at an entry that holds a record (an add or a replace) under its key. Each
+    // slot marks its entry and adds a digest of the entry's number and the slot's key, while
+    // a thread may still be checking the data; the marked entries then add the digests of
+    // their numbers and their own keys, in the data's order. The sums agree only when every
+    // slot names its own entry's key (a swapped pair adds other digests), and no look-up
+    // goes across memory. The offsets are on the grid of entries by now, so an entry's
+    // number is an exact division, done as a multiplication by the inverse of the entry
+    // size's odd part.
+    const std::uint64_t es = entry_size(header_.layout);
+    const std::size_t entries = std::size_t((covered - off_t(header_size)) / off_t(es));
+    const int shift = std::countr_zero(es);
+    const std::uint64_t odd = es >> shift;
+    std::uint64_t inverse = odd;  // Newton's iteration, each step doubling the correct bits
+    for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+    const std::size_t key_length = header_.layout.key_length, stride = key_length + 8;
+    std::vector<std::uint64_t> marked(entries / 64 + 1, 0);
+    std::uint64_t slot_sum = 0;
+    bool in_range = true;
+    auto mark_all = [&](auto fingerprint) {
+        for (const std::uint8_t *slot = raw_slots.data(), *end = slot + raw_slots.size(); slot < end; slot += stride) {
+            const std::uint64_t offset = little_endian64(slot + key_length);
+            const std::size_t index = std::size_t(((offset - header_size) >> shift) * inverse);
+            in_range &= index < entries;
+            const std::size_t at = std::min(index, entries);
+            marked[at / 64] |= std::uint64_t(1) << (at % 64);
+            slot_sum += pair_digest(at, fingerprint(slot));
+        }
+    };
+    if (key_length == 8) mark_all([](const std::uint8_t* slot) { return fingerprint_of(bytes8(slot)); });
+    else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
+
     BlockChecksum::Sum sum;
     if (early && early->covers(off_t(header_size), covered)) {
         early->take_blocks();
@@ -303,22 +455,32 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, off_t cove
         sum = early->result();
     } else {
         threads.join();  // a check started for other data (the key file changed meanwhile)
-        BlockChecksum here(fd_.get(), off_t(header_size), covered);
-        here.take_blocks();
-        sum = here.result();
+        std::optional<BlockChecksum> here;
+        covered_check(covered, entry_keys, here);
+        here->take_blocks();
+        sum = here->result();
     }
     if (sum.code) return sum.code;
     if (!sum.whole) return err::fatal_file_error;
     data_checksum_ = sum.checksum;
     // A mismatch is damage, or a key file of other data with the same stamp: the scan of
     // the whole data that follows a 46 tells the two apart.
-    return data_checksum_ == keys.covered_checksum ? err::none : err::key_file_invalid;
+    if (data_checksum_ != keys.covered_checksum || !in_range) return err::key_file_invalid;
+    const std::uint32_t* fingerprints = entry_keys.fingerprints.get();
+    std::uint64_t entry_sum = 0;
+    for (std::size_t word = 0; word < marked.size(); ++word) {
+        for (std::uint64_t bits = marked[word]; bits; bits &= bits - 1) {
+            const std::size_t at = word * 64 + std::size_t(std::countr_zero(bits));
+            entry_sum += pair_digest(at, fingerprints[at]);
+        }
+    }
+    return slot_sum == entry_sum ? err::none : err::key_file_invalid;
 }
 
 // A key file of the first version carries no checksum of the entries it covers, nor
 // anything that ties its slots to the records they point at: the entries are replayed,
 // each checked as it is taken in, and the key they make is held against the slots (the
-// next checkpoint writes the current form, whose checksum of the entries does both).
+// next checkpoint writes the current form, whose slots are then held against the entries).
 std::uint16_t CatalogFile::check_first_version_entries(const KeyArray& slots, off_t covered) {
     KeyArray replayed(header_.layout.key_length);
     const ScanResult replay = scan(header_size, covered, replayed, true, 0);
@@ -435,7 +597,7 @@ std::uint16_t CatalogFile::checkpoint() {
     keys.covered_checksum = data_checksum_;
     std::string temp;
     Fd fd;
-    if (auto code = write_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
+    if (auto code = write_key_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
     if (auto code = commit_replace(temp, key_file_name(name_))) return code;
     unsaved_entries_ = 0;
     key_file_outdated_ = false;
@@ -497,17 +659,21 @@ std::uint16_t CatalogFile::append(const Entry& entry, std::uint64_t& offset) {
     data_end_ += off_t(bytes.size());
     last_checksum_ = entry_checksum(bytes);
     data_checksum_ = crc32c(bytes, data_checksum_);
+    ++unsaved_entries_;
+    return err::none;
+}
+
+void CatalogFile::checkpoint_when_due() {
     // The change is on disk whatever becomes of the checkpoint: a key file that lags is
     // only replayed further on the next open, and the next change tries again.
-    if (++unsaved_entries_ >= checkpoint_interval) (void)checkpoint();
-    return err::none;
+    if (unsaved_entries_ >= checkpoint_interval) (void)checkpoint();
 }
 
 void CatalogFile::mark_damaged() {
     if (damage_marked_ || !fd_.valid()) return;
     std::string temp;
     Fd fd;
-    if (write_temporary(key_file_name(name_), encode_damage_mark(header_.stamp), temp, fd)) return;
+    if (write_key_temporary(key_file_name(name_), encode_damage_mark(header_.stamp), temp, fd)) return;
     // Tried again on the next checkpoint (close, exit) while it does not reach the disk.
     damage_marked_ = commit_replace(temp, key_file_name(name_)) == err::none;
 }
@@ -521,6 +687,7 @@ std::uint16_t CatalogFile::add(std::span<const std::uint8_t> record) {
     if (auto code = append(Entry{Kind::add, {}, {record.begin(), record.end()}}, offset)) return code;
     keys_.insert(at, key, offset);
     current_ = std::move(key);
+    checkpoint_when_due();
     return err::none;
 }
 
@@ -537,6 +704,7 @@ std::uint16_t CatalogFile::update(std::span<const std::uint8_t> record) {
     if (same_key) keys_.set_offset(*old, offset);
     else keys_.rekey(*old, key, offset);
     current_ = std::move(key);
+    checkpoint_when_due();
     return err::none;
 }
 
@@ -548,6 +716,7 @@ std::uint16_t CatalogFile::remove() {
     if (auto code = append(Entry{Kind::remove, *current_, {}}, offset)) return code;
     keys_.erase(*at);
     current_.reset();
+    checkpoint_when_due();
     return err::none;
 }
 

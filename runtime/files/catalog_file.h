@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,16 @@
 
 namespace rt::files::catalog {
 
+// What each entry the key file covers holds, by its number along the data, as the check
+// of the covered data reads it: the fingerprint of its record's key, or 0 for an entry
+// without a record (a delete). Each entry's place is its own, so the threads that share
+// the check never write the same bytes.
+struct CoveredKeys {
+    Layout layout;
+    std::size_t entries = 0;
+    std::unique_ptr<std::uint32_t[]> fingerprints;
+};
+
 class CatalogFile {
 public:
     static std::string key_file_name(const std::string& data_name) { return data_name + ".idx"; }
@@ -32,8 +43,10 @@ public:
 
     // 0; err::key_file_invalid leaves the file open for rebuild() and close() only;
     // err::last_change_moved leaves it open without its damaged last change, whose bytes
-    // went to the file noted_file() names; any other code leaves it closed. After a
-    // create() the held file is opened (in `mode`) instead of the one under the name.
+    // went to the file noted_file() names; err::last_change_unread, for an open that
+    // cannot write, leaves it open without that change, which stays at unread_entry();
+    // any other code leaves it closed. After a create() the held file is opened (in
+    // `mode`) instead of the one under the name.
     [[nodiscard]] std::uint16_t open(const std::string& name, const Layout& layout, const ShareMode& mode);
     [[nodiscard]] std::uint16_t rebuild();  // 0 or err::last_change_moved as above, or the error
     [[nodiscard]] std::uint16_t close();
@@ -44,6 +57,7 @@ public:
     const std::string& noted_file() const { return noted_file_; }
     std::string_view noted_text() const { return noted_text_; }
 
+    off_t unread_entry() const { return data_end_; }
     bool keys_valid() const { return keys_valid_; }
     const std::string& name() const { return name_; }
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
@@ -87,13 +101,21 @@ private:
     // file. The last covered entry, which the key file's check compares with its own record
     // of it, is read before the thread starts, as a check on this thread alone reads it first.
     void start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
-                          CheckThreads& threads);
-    // Finishes the check started early, or checks here when none was started for `covered`.
-    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, off_t covered,
-                                                      std::optional<BlockChecksum>& early, CheckThreads& threads);
+                          CoveredKeys& entry_keys, CheckThreads& threads);
+    // Finishes the check started early, or checks here when none was started for `covered`;
+    // then holds each slot against the entry it points at.
+    // `raw_slots` in the KeyArray's byte form, as the key file holds them.
+    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
+                                                      off_t covered, std::optional<BlockChecksum>& early,
+                                                      CoveredKeys& entry_keys, CheckThreads& threads);
+    // The check of the data up to `covered` in blocks of whole entries, which fill `entry_keys`.
+    void covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check);
     [[nodiscard]] std::uint16_t check_first_version_entries(const KeyArray& slots, off_t covered);
     [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
+    // Appends and syncs one entry; the caller then changes the key to match and calls
+    // checkpoint_when_due(), so that a checkpoint covers exactly what the key holds.
     [[nodiscard]] std::uint16_t append(const Entry& entry, std::uint64_t& offset);
+    void checkpoint_when_due();
     void mark_damaged();
     [[nodiscard]] std::uint16_t read_record(std::uint64_t offset, std::span<std::uint8_t> record);
     // Notes what `code` concerned (none: clears the note) and returns `code`.

@@ -40,6 +40,7 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
+#include "rewrite_leftovers.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/text.h"
@@ -75,7 +76,8 @@ std::uint16_t fail(std::uint16_t code, const FileControlBlock& fcb, const Catalo
 }
 
 bool keeps_open(std::uint16_t code) {
-    return code == err::none || code == err::key_file_invalid || code == err::last_change_moved;
+    return code == err::none || code == err::key_file_invalid || code == err::last_change_moved ||
+           code == err::last_change_unread;
 }
 
 DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
@@ -105,11 +107,16 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     auto file = std::make_unique<CatalogFile>();
     std::uint16_t code = file->open(existing, *layout, mode);
     fail(code, fcb, *file);
+    DriverResult result;
+    if (code == err::last_change_unread) result.value = std::uint32_t(file->unread_entry());
     if (keeps_open(code)) {
+        // The temporaries of a create or a checkpoint whose process was killed.
+        files::text::remove_abandoned_rewrites(existing);
+        files::text::remove_abandoned_rewrites(CatalogFile::key_file_name(existing));
         table().insert(fcb, std::move(file));
         files::ensure_shutdown_hook();
     }
-    return {};
+    return result;
 }
 
 DriverResult create(FileControlBlock& fcb) {

@@ -1,6 +1,7 @@
 #pragma once
-// Hidden temporary files (".NAME.XXXXXX") that rewrites of a text file left behind when
-// their process was killed before committing.
+// Hidden temporary files (".NAME.XXXXXX") that rewrites of a file (a style file, the
+// catalog's key file, a catalog being created) left behind when their process was killed
+// before committing.
 #include <string>
 
 namespace rt::files::text {

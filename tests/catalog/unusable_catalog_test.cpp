@@ -80,18 +80,25 @@ TEST_F(UnusableCatalog, WhatIsNoCatalogFileEndsTheProgramWithItsReportAndStaysAs
     }
 }
 
-TEST_F(UnusableCatalog, AHugeKeyFileEndsTheProgramWith47UnreadAndUntouched) {
+TEST_F(UnusableCatalog, AHugeKeyFileIsRebuiltUnreadAfterTheMessage) {
+    // The key file is derived from the data alone: one far too large for it is not read
+    // but rebuilt, as any other that does not fit.
     constexpr std::uintmax_t huge = std::uintmax_t(100) << 30;  // sparse
     fs::resize_file("COLORS.idx", huge);
     Script s;
     s.check([](const Snapshot& d) {
         ASSERT_TRUE(message_shown(d)) << d.dump();
-        EXPECT_EQ(message_line(d, 1), centred("Error accessing: COLORS"));
-        EXPECT_EQ(message_line(d, 2), centred("Code: 47 Key File Too Large"));
+        EXPECT_EQ(message_line(d, 1), centred("COLORS Key file is invalid"));
+        EXPECT_EQ(message_line(d, 3), centred("Press OK to rebuild keyfile"));
     });
     s.keys("Enter");
-    expect_clean_end(run_program(std::move(s)), 47);
-    EXPECT_EQ(fs::file_size("COLORS.idx"), huge);
+    s.check([](const Snapshot& d) {
+        EXPECT_FALSE(message_shown(d)) << d.dump();
+        EXPECT_EQ(list_names(d), (std::vector<std::string>{"BLUE", "RED"}));
+    });
+    s.keys("Alt+a");
+    expect_clean_end(run_program(std::move(s)));
+    EXPECT_LT(fs::file_size("COLORS.idx"), std::uintmax_t(4096));
 }
 
 TEST_F(UnusableCatalog, NoFreeFileDescriptorIsReportedAsSuch) {

@@ -61,8 +61,10 @@ protected:
 
 TEST_P(TruncatedCatalog, CutShortWhileTheOpenChecksItIsDamage) {
     std::filesystem::copy_file("COLORS", "COLORS.sound");
-    // At the check's read of the first block of entries, and of a later one (blocks of 64 KiB).
-    for (long at : {header, header + 2 * 65536}) {
+    // At the check's read of the first block of entries, and of a later one (blocks of the
+    // whole entries that fit in 64 KiB).
+    const long block = 65536 / entry * entry;
+    for (long at : {header, header + 2 * block}) {
         SCOPED_TRACE(at);
         std::filesystem::copy_file("COLORS.sound", "COLORS", std::filesystem::copy_options::overwrite_existing);
         cut_before_read("COLORS", at, at + 10 * entry);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "driver_blocks.h"
+#include "runtime/catalog_format.h"
 
 namespace files_test {
 namespace {
@@ -23,6 +25,14 @@ void flip_byte(const char* file, std::uintmax_t offset) {
     f.get(c);
     f.seekp(std::streamoff(offset));
     f.put(char(c ^ 0x5A));
+}
+
+using files::catalog::decode_key_file;
+using files::catalog::encode_key_file;
+using files::catalog::KeyFile;
+
+std::span<const std::uint8_t> as_bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 class CatalogDamage : public DriverTest {
@@ -72,6 +82,8 @@ TEST_F(CatalogDamage, ABadKeyFileGives46AndARebuildRepairsIt) {
         {"a key changed", [] { flip_byte("COLORS.idx", 41); }},
         {"an offset changed", [] { flip_byte("COLORS.idx", 40 + 8 + 1); }},
         {"garbage", [] { std::ofstream("COLORS.idx", std::ios::binary) << std::string(200, 'k'); }},
+        // Sparse, so no disk space is taken: too large to be read at all, and rebuilt over.
+        {"far too large", [] { fs::resize_file("COLORS.idx", std::uintmax_t(100) << 30); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,14 +101,140 @@ TEST_F(CatalogDamage, AKeyFileOfAnotherCatalogIsOutOfStep) {
     expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
 }
 
-TEST_F(CatalogDamage, AKeyFileAheadOfTheDataIsOutOfStep) {
+TEST_F(CatalogDamage, DataMissingBehindTheKeyFileIsDamage) {
+    // The key file knows ZINC was acknowledged; data that ends before it, on an entry's
+    // boundary as well as inside one, has lost it: 47, never a rebuild that drops it. Once
+    // the key file is removed, the data left is all there is and is rebuilt from.
     fs::copy_file("COLORS", "old-data");
     ASSERT_EQ(open_catalog(), 0);
     put("ZINC");
     ASSERT_EQ(catalog(fn::add_record), 0);
     ASSERT_EQ(catalog(fn::close), 0);
     fs::copy_file("old-data", "COLORS", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(open_catalog(), err::fatal_file_error);
+    EXPECT_EQ(error_file(), "COLORS");
+    EXPECT_EQ(catalog(fn::key_first), err::not_open);
+    fs::remove("COLORS.idx");
     expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
+}
+
+TEST_F(CatalogDamage, AKeyFileSoundInItselfThatFailsOneCheckIsRebuilt) {
+    // Each key file here has a right checksum of itself and of the data, and fails exactly
+    // one of the open's other checks.
+    const KeyFile sound = *decode_key_file(as_bytes(workspace_.read("COLORS.idx")));
+    ASSERT_EQ(sound.slots.size(), 4u);  // AQUA, BLUE, GREEN, RED
+    struct Case {
+        const char* what;
+        void (*change)(KeyFile&);
+    };
+    const Case cases[] = {
+        {"two slots point at each other's records",
+         [](KeyFile& k) { std::swap(k.slots[0].offset, k.slots[1].offset); }},
+        {"a slot carries a key that is not its record's", [](KeyFile& k) { k.slots[1].key = "BLUF    "; }},
+        {"two slots out of key order", [](KeyFile& k) { std::swap(k.slots[0], k.slots[1]); }},
+        {"an offset off the grid of entries", [](KeyFile& k) { k.slots[2].offset += 1; }},
+        {"an offset beyond the covered data", [](KeyFile& k) { k.slots[3].offset = k.covered_end; }},
+        {"the last covered entry's checksum", [](KeyFile& k) { k.last_checksum ^= 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyFile changed = sound;
+        c.change(changed);
+        const std::vector<std::uint8_t> bytes = encode_key_file(changed);
+        workspace_.write("COLORS.idx", std::string(bytes.begin(), bytes.end()));
+        expect_rebuild_repairs({"AQUA", "BLUE", "GREEN", "RED"});
+        for (const char* n : {"AQUA", "BLUE", "GREEN", "RED"}) {
+            put(n);
+            ASSERT_EQ(catalog(fn::key_seek), 0) << n;
+            EXPECT_EQ(record_description(), n) << "each key reaches its own record";
+        }
+        ASSERT_EQ(catalog(fn::close), 0);
+    }
+}
+
+TEST_F(CatalogDamage, AnOffsetOffTheGridIsCaughtWhereItStillLiesInItsOwnEntry) {
+    // Keyed on the description, an entry is 70 bytes: an offset one byte into an entry
+    // still names that entry's number when halved, so only the check that offsets lie on
+    // the grid of entries tells.
+    set_text(blocks_->catalog_name, "OTHER");
+    blocks_->key.component[0].field = 2;
+    ASSERT_EQ(catalog(fn::create), 0);
+    ASSERT_EQ(open_catalog(), 0);
+    for (const char* n : {"BLUE", "RED", "GREEN", "AQUA"}) {
+        put(n, n);
+        ASSERT_EQ(catalog(fn::add_record), 0);
+    }
+    ASSERT_EQ(catalog(fn::close), 0);
+    KeyFile k = *decode_key_file(as_bytes(workspace_.read("OTHER.idx")));
+    ASSERT_EQ((k.slots[2].offset - header) % 70, 0u);
+    k.slots[2].offset += 1;
+    const std::vector<std::uint8_t> bytes = encode_key_file(k);
+    workspace_.write("OTHER.idx", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(open_catalog(), err::key_file_invalid);
+}
+
+TEST_F(CatalogDamage, TheChangeThatFallsOnTheCheckpointIsInIt) {
+    // Every 4,096 changes the key file is written while the catalog stays open. The change
+    // that brings it about must be in it whether it adds, changes or deletes a record: a
+    // kill from then on leaves that key file, and a close writes none after it.
+    fs::copy_file("COLORS", "four");
+    fs::copy_file("COLORS.idx", "four.idx");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> after;  // beside the numbered styles
+    };
+    const Case cases[] = {
+        {"an add",
+         [this] {
+             put("ZINC");
+             ASSERT_EQ(catalog(fn::add_record), 0);
+         },
+         {"AQUA", "BLUE", "GREEN", "RED", "ZINC"}},
+        {"a change of name",
+         [this] {
+             put("BLUE");
+             ASSERT_EQ(catalog(fn::key_seek), 0);
+             put("SKY");
+             ASSERT_EQ(catalog(fn::update_record), 0);
+         },
+         {"AQUA", "GREEN", "RED", "SKY"}},
+        {"a delete",
+         [this] {
+             put("BLUE");
+             ASSERT_EQ(catalog(fn::key_seek), 0);
+             ASSERT_EQ(catalog(fn::delete_record), 0);
+         },
+         {"AQUA", "GREEN", "RED"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file("four", "COLORS", fs::copy_options::overwrite_existing);
+        fs::copy_file("four.idx", "COLORS.idx", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(open_catalog(), 0);
+        std::vector<std::string> expected = c.after;
+        for (long i = 0; i < 4095; ++i) {
+            put(numbered("N%04ld", i));
+            ASSERT_EQ(catalog(fn::add_record), 0);
+            expected.push_back(record_name());
+        }
+        std::sort(expected.begin(), expected.end());
+        c.change();
+        // What a kill leaves now: the key file written at this change, covering all the data.
+        const KeyFile written = *decode_key_file(as_bytes(workspace_.read("COLORS.idx")));
+        ASSERT_EQ(written.covered_end, fs::file_size("COLORS")) << "the checkpoint ran at this change";
+        fs::copy_file("COLORS", "killed", fs::copy_options::overwrite_existing);
+        fs::copy_file("COLORS.idx", "killed.idx", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(catalog(fn::close), 0);
+        ASSERT_EQ(open_catalog(), 0);
+        EXPECT_EQ(names(), expected) << "after a close";
+        ASSERT_EQ(catalog(fn::close), 0);
+        fs::copy_file("killed", "COLORS", fs::copy_options::overwrite_existing);
+        fs::copy_file("killed.idx", "COLORS.idx", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(open_catalog(), 0);
+        EXPECT_EQ(names(), expected) << "after a kill";
+        ASSERT_EQ(catalog(fn::close), 0);
+    }
 }
 
 TEST_F(CatalogDamage, AKeyFileOfADivergedCopyIsOutOfStep) {
@@ -210,6 +348,8 @@ TEST_F(CatalogDamage, ADamagedDataFileGives47AndIsNeverRead) {
         {"shorter than a header", false, [] { fs::resize_file("COLORS", 20); }},
         {"truncated inside a record", true, [] { fs::resize_file("COLORS", header + 3 * entry + 7); }},
         {"truncated inside an earlier record", true, [] { fs::resize_file("COLORS", header + 2 * entry + 7); }},
+        {"truncated at an earlier record's end", true, [] { fs::resize_file("COLORS", header + 2 * entry); }},
+        {"truncated to the header", true, [] { fs::resize_file("COLORS", header); }},
         {"first record damaged", false, [] { flip_byte("COLORS", header + 20); }},
         {"middle record damaged", false, [] { flip_byte("COLORS", header + entry + 30); }},
         {"last record damaged", true, [] { flip_byte("COLORS", header + 3 * entry + 30); }},
@@ -278,7 +418,10 @@ TEST_F(CatalogDamage, ADamagedLastChangeIsDroppedButKeptAsideAndReported) {
         const std::string tail = damaged.substr(header + 4 * entry);
 
         if (c.key_file) {
-            ASSERT_EQ(open_catalog(open_mode::shared_read), 0);  // a reader leaves the file alone
+            // A reader leaves the file alone, and is told where the change it left out is.
+            ASSERT_EQ(open_catalog(open_mode::shared_read), err::last_change_unread);
+            EXPECT_EQ(result_.value, header + 4 * entry);
+            EXPECT_EQ(error_file(), "COLORS");
             EXPECT_EQ(names(), four);
             ASSERT_EQ(catalog(fn::close), 0);
             EXPECT_EQ(workspace_.read("COLORS"), damaged);

@@ -84,5 +84,28 @@ TEST_F(RewriteLeftovers, AnOpenUnderAnotherCaseClearsTheLeftoversOfTheFileFound)
     EXPECT_EQ(read_all(), (std::vector<std::string>{"old"}));
 }
 
+TEST_F(RewriteLeftovers, TheCatalogsTemporariesLeftByAKillGoAtTheNextOpen) {
+    // A create killed before its link leaves .COLORS.XXXXXX, a checkpoint killed before its
+    // rename .COLORS.idx.XXXXXX; a reading open clears them as a writing one does.
+    ASSERT_EQ(create_catalog_for_others(), 0);
+    const std::set<std::string> leftovers = {".COLORS.Ab12Cd", ".COLORS.idx.q1W2e3"};
+    const std::set<std::string> kept = {".COLORS.idx.Fresh1", ".COLORS.idx.Ab12C", ".OTHER.idx.Ab12Cd",
+                                        ".COLORS.idxxAb12Cd", ".colors.Zz99zz"};
+    for (const std::uint32_t mode : {open_mode::shared_read, open_mode::normal}) {
+        SCOPED_TRACE(mode);
+        for (const std::string& name : leftovers) {
+            workspace_.write(name, "half a file");
+            age(name);
+        }
+        for (const std::string& name : kept) {
+            workspace_.write(name, "x");
+            if (name != ".COLORS.idx.Fresh1") age(name);
+        }
+        ASSERT_EQ(open_catalog(mode), 0);
+        EXPECT_EQ(hidden_files(), kept);
+        ASSERT_EQ(catalog(fn::close), 0);
+    }
+}
+
 }  // namespace
 }  // namespace files_test

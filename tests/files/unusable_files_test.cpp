@@ -177,6 +177,7 @@ TEST_F(UnusableFiles, ACreateNeverReplacesWhatHoldsTheKeyFilesName) {
     }
 }
 
+// (A key file far beyond its catalog's need is rebuilt instead: catalog_damage_test.cpp.)
 TEST_F(UnusableFiles, FilesBeyondAnySizeOfTheirKindAreRefusedUnread) {
     constexpr std::uintmax_t huge = std::uintmax_t(100) << 30;  // sparse: no disk space taken
     constexpr std::uintmax_t style_limit = std::uintmax_t(256) << 20;
@@ -201,21 +202,17 @@ TEST_F(UnusableFiles, FilesBeyondAnySizeOfTheirKindAreRefusedUnread) {
              return style(fn::copy_file, {0, {}, "NEW.sty"});
          },
          err::file_too_large},
-        {"a huge key file", "COLORS.idx", huge, [&] { return open_catalog(); }, err::fatal_file_error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string before = workspace_.read("COLORS.idx");
         fs::resize_file(c.file, c.size);
         EXPECT_EQ(c.use(), c.code);
         if (c.code) { EXPECT_EQ(error_file(), c.file); }
-        if (c.code == err::fatal_file_error) { EXPECT_EQ(error_text(), "Key File Too Large"); }
         EXPECT_EQ(fs::file_size(c.file), c.size) << "left as it was";
         EXPECT_FALSE(fs::exists("NEW.sty"));
         catalog(fn::close);
         style(fn::close);
         fs::resize_file(c.file, 0);
-        if (c.file == std::string("COLORS.idx")) std::ofstream("COLORS.idx", std::ios::binary) << before;
     }
 }
 

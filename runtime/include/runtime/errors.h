@@ -25,6 +25,9 @@ inline constexpr std::uint16_t fatal_file_error = 47;
 // Open of a catalog whose last change was damaged: it was cut off and its bytes moved to
 // the file the error names; the catalog is open without it.
 inline constexpr std::uint16_t last_change_moved = 48;
+// The same seen by an open that only reads: the catalog is open without the damaged last
+// change, which stays where it is; the open's result value is the entry's offset.
+inline constexpr std::uint16_t last_change_unread = 51;
 inline constexpr std::uint16_t file_too_large = 49;    // larger than a file of its kind can be
 inline constexpr std::uint16_t not_regular_file = 50;  // a directory, FIFO, device, socket or broken link
 inline constexpr std::uint16_t already_open = 52;      // counts as a successful open

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace rt::files {
 
@@ -24,7 +25,12 @@ public:
         std::uint32_t checksum = 0;
     };
 
-    BlockChecksum(int fd, off_t from, off_t to);
+    // Called with each block's bytes and place on the thread that read it; must not throw.
+    using Visit = void (*)(void* context, std::span<const std::uint8_t> bytes, off_t at);
+
+    // Blocks of `block` bytes (at most block_size), each handed to `visit` when one is given.
+    BlockChecksum(int fd, off_t from, off_t to, std::size_t block = block_size, Visit visit = nullptr,
+                  void* context = nullptr);
 
     // Checksums blocks until none is left to take; called by any number of threads at once.
     void take_blocks() noexcept;
@@ -35,6 +41,9 @@ public:
 private:
     int fd_;
     off_t from_, to_;
+    std::size_t block_;
+    Visit visit_;
+    void* context_;
     std::size_t blocks_;
     std::atomic<std::size_t> next_{0};
     std::unique_ptr<Sum[]> sums_;

@@ -83,8 +83,8 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k);
 std::optional<KeyFile> decode_key_file(std::span<const std::uint8_t> bytes);
 // The largest key file a data file of `data_size` bytes can need: one slot per entry.
 std::uint64_t max_key_file_size(const Layout& l, std::uint64_t data_size);
-// Beyond the need, a key file is merely out of step (one of an earlier, larger state of the
-// data is rebuilt like any other); this much further it is no key file of this catalog.
+// Beyond the need, a key file is merely out of step and its checks tell; this much further
+// it is no key file of this catalog, rebuilt without being read.
 inline constexpr std::uint64_t key_file_slack = std::uint64_t(64) << 20;
 
 // What stands in place of the key file once a change was written but neither synced nor
