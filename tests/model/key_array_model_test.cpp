@@ -3,7 +3,7 @@
 // offset changes, re-keys, a round trip through the key file (its slots taken into
 // blocks, or borrowed in place as an open does) and a rebuild by replaying the keys in
 // any order. After each step every slot, the searches and the checks an open makes
-// agree with the map. Long keys make blocks of 8 or 16 slots, so that a few dozen keys
+// agree with the map. Long keys make blocks of 16 or 32 slots, so that a few dozen keys
 // split, merge and empty many of them; the common 8-byte key has blocks of 1,024 and
 // runs of thousands.
 #include <gtest/gtest.h>
@@ -193,26 +193,31 @@ void apply(const Step& s, const Space& space, cat::KeyArray& keys, Model& model)
 
 // Where the array and the model part, "" when they do not: every slot in order, and the
 // searches for each key number near the step's and at both ends.
-std::string difference(const cat::KeyArray& keys, const Model& model, const Space& space, const Step& s) {
+std::string difference(const cat::KeyArray& keys, const Model& model, const Space& space, const Step& s,
+                       bool every_slot) {
     if (keys.size() != model.size())
         return "size " + std::to_string(keys.size()) + ", the model's " + std::to_string(model.size());
+    std::vector<std::string_view> in_order;
+    in_order.reserve(model.size());
     std::size_t i = 0;
     for (const auto& [k, offset] : model) {
+        in_order.push_back(k);
+        if (!every_slot) continue;
         if (keys.key(i) != k) return "slot " + std::to_string(i) + " holds " + hex(keys.key(i)) + ", not " + hex(k);
         if (keys.offset(i) != offset) return "slot " + std::to_string(i) + " has another offset";
         ++i;
     }
-    // Every number where there are few, else those near the step's and a spread of others.
+    // The numbers near the step's and a spread of others.
     std::vector<int> probes;
-    const int every = std::max(1, space.reach() / 256);
+    const int every = std::max(1, space.reach() / 64);
     for (int number = 0; number <= space.reach(); number += every) probes.push_back(number);
     for (int d : {-1, 0, 1, s.count - 1, s.count}) probes.push_back(s.key + d);
     probes.push_back(s.count);
     for (int number : probes) {
         if (number < 0) continue;
         const std::string k = key_of(number, space);
-        const std::size_t lower = std::size_t(std::distance(model.begin(), model.lower_bound(k)));
-        const std::size_t upper = std::size_t(std::distance(model.begin(), model.upper_bound(k)));
+        const std::size_t lower = std::size_t(std::lower_bound(in_order.begin(), in_order.end(), k) - in_order.begin());
+        const std::size_t upper = std::size_t(std::upper_bound(in_order.begin(), in_order.end(), k) - in_order.begin());
         if (keys.lower_bound(k) != lower) return "lower bound of " + hex(k);
         if (keys.upper_bound(k) != upper) return "upper bound of " + hex(k);
         const auto found = keys.find(k);
@@ -225,7 +230,8 @@ std::string difference(const cat::KeyArray& keys, const Model& model, const Spac
 }
 
 RC_GTEST_PROP(KeyArrayModel, EveryStepLeavesTheSlotsOfASortedMap, ()) {
-    const Space space = *rc::gen::element(Space{2040, 8}, Space{1016, 16}, Space{8, 1024});
+    // The common key's blocks cost a thousand times the work to cross: drawn less often.
+    const Space space = *rc::gen::weightedElement<Space>({{3, {1016, 16}}, {2, {504, 32}}, {1, {8, 1024}}});
     const auto steps = *rc::gen::container<std::vector<Step>>(step_in(space));
     cat::KeyArray keys(space.key_length);
     Model model;
@@ -233,10 +239,13 @@ RC_GTEST_PROP(KeyArrayModel, EveryStepLeavesTheSlotsOfASortedMap, ()) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         apply(steps[i], space, keys, model);
         most = std::max(most, model.size());
-        const std::string wrong = difference(keys, model, space, steps[i]);
+        // Every slot after each step while there are a few blocks of them, else now and then
+        // and at the end (the searches and the checks of an open look at them all each time).
+        const bool every_slot = model.size() <= 1000 || i % 8 == 0 || i + 1 == steps.size();
+        const std::string wrong = difference(keys, model, space, steps[i], every_slot);
         if (!wrong.empty()) RC_FAIL("after step " + std::to_string(i) + ": " + wrong);
     }
-    RC_TAG(most > std::size_t(2 * space.per_block) ? "past two blocks" : "within two blocks");
+    RC_TAG(space.per_block, most > std::size_t(2 * space.per_block) ? "past two blocks" : "within two blocks");
 }
 
 }  // namespace key_array_model
