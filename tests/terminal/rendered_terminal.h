@@ -182,4 +182,13 @@ inline std::optional<CursorPosition> cursor_of(const Frame& f) {
     return CursorPosition{f.cursor_row - 1, f.cursor_column - 1};
 }
 
+// Plays the writer's bytes to the emulator as the terminal driver passes them on: where it
+// turns a line feed into a carriage return and a line feed (ONLCR), so does this.
+inline std::string through_driver(std::string bytes, bool newline_returns) {
+    if (!newline_returns) return bytes;
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2))
+        bytes.insert(at, 1, '\r');
+    return bytes;
+}
+
 }  // namespace terminal_test

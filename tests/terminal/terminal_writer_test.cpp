@@ -30,6 +30,7 @@ using terminal_test::Rendered;
 using terminal_test::rows;
 using terminal_test::Terminal;
 using terminal_test::terminals;
+using terminal_test::through_driver;
 
 // Frames that change the way the program's screens do, drawn at random from a seed.
 class FrameChanges {
@@ -205,15 +206,6 @@ TEST(TerminalWriter, GridMovesAndListScrollsStaySmall) {
     show(catalog_page(0, 14));
     EXPECT_LT(show(catalog_page(1, 15)), 300u) << "scrolled down a line";
     EXPECT_LT(show(catalog_page(0, 0)), 400u) << "the highlight to the top, scrolled up a line";
-}
-
-// Plays the writer's bytes to the emulator as the terminal driver passes them on: where it
-// turns a line feed into a carriage return and a line feed (ONLCR), so does this.
-std::string through_driver(std::string bytes, bool newline_returns) {
-    if (!newline_returns) return bytes;
-    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 2))
-        bytes.insert(at, 1, '\r');
-    return bytes;
 }
 
 TEST(TerminalWriter, ARunIsWrittenOnlyUpToItsLastChangedCell) {
