@@ -240,7 +240,7 @@ RC_GTEST_PROP(KeyArrayModel, EveryStepLeavesTheSlotsOfASortedMap, ()) {
         apply(steps[i], space, keys, model);
         most = std::max(most, model.size());
         // Every slot after each step while there are a few blocks of them, else now and then
-        // and at the end (the searches and the checks of an open look at them all each time).
+        // and at the end (the check an open makes reads them all after each step).
         const bool every_slot = model.size() <= 1000 || i % 8 == 0 || i + 1 == steps.size();
         const std::string wrong = difference(keys, model, space, steps[i], every_slot);
         if (!wrong.empty()) RC_FAIL("after step " + std::to_string(i) + ": " + wrong);
