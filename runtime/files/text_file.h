@@ -23,13 +23,11 @@
 #include "os_file.h"
 #include "rewrite_lines.h"
 #include "runtime/errors.h"
+#include "runtime/text_file_limit.h"
 #include "runtime/text_lines.h"
 #include "share_lock.h"
 
 namespace rt::files::text {
-
-// No style file comes near this; a larger file is refused rather than read into memory.
-inline constexpr off_t max_file_size = off_t(256) << 20;
 
 class TextFile {
 public:

@@ -9,7 +9,8 @@
 //    terminfo cannot tell such a terminal from one that does it right;
 //  - lines that moved up or down together scrolled in a scroll region (csr with ind or
 //    ri) or by deleting and inserting lines, when that comes out shorter than drawing them;
-//  - after a forget, the screen cleared in the rendition of most of its blanks.
+//  - after a forget, the screen cleared in the rendition of most of its blanks; and so
+//    for any update where that comes out shorter than changing what is shown.
 // An erase leaves blanks in the current colours (when the terminal erases in colour at
 // all, bce), so it is used only where the cell should be a blank in exactly those
 // colours and no attribute is on.
@@ -69,6 +70,16 @@ struct Shift {
     int top = 0, bottom = 0;  // the rows that move, as a scroll region
     int by = 0;               // > 0: up by that many rows; < 0: down
 };
+
+// The bytes a redraw of `cells` takes at least: after clearing, the first cell of each
+// run of equal cells that are no blanks is written out (but for the last cell of the
+// screen, which a terminal that wraps at once never gets).
+std::size_t least_redraw(std::span<const TerminalCell> cells) {
+    std::size_t least = 0;
+    for (std::size_t i = 0; i + 1 < cells.size(); ++i)
+        if (!cells[i].blank() && (i == 0 || !(cells[i] == cells[i - 1]))) least += cells[i].size;
+    return least;
+}
 
 }  // namespace
 
@@ -447,6 +458,21 @@ std::string TerminalWriter::update(std::span<const TerminalCell> cells, std::opt
                     drawn = std::move(scrolled);
                     plain = std::move(by_scrolling);
                 }
+            }
+        }
+        // Clearing and drawing everything can come out shorter still: tried where the
+        // change is longer than the least that a redraw needs.
+        if (plain.size() > least_redraw(cells)) {
+            Shown redrawn = w.shown;
+            redrawn.pen.reset();
+            redrawn.line_set.reset();
+            redrawn.row = redrawn.column = -1;
+            std::string redraw;
+            w.clear(redrawn, redraw, cells);
+            w.draw(redrawn, redraw, cells);
+            if (redraw.size() < plain.size()) {
+                drawn = std::move(redrawn);
+                plain = std::move(redraw);
             }
         }
         w.shown = std::move(drawn);

@@ -2,6 +2,7 @@
 // monochrome renditions of the attributes, and on every screen of the program each
 // pair of slots that colour tells apart still told apart, on terminals with and
 // without dim.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,21 @@ TEST(Monochrome, AttributesByLightnessAndBrightness) {
     for (const Case& c : cases)
         EXPECT_EQ(rendition(c.attr, c.has_dim), c.want)
             << std::hex << int(c.attr) << (c.has_dim ? " with dim: " : ": ") << describe(rendition(c.attr, c.has_dim));
+}
+
+TEST(Monochrome, AColourOnItselfAndOnlyThatIsABlankOfItsOwnLightness) {
+    // The light colours by the VGA palette's luminance: Light Grey (White), Light Green,
+    // Light Cyan, Light Red, Light Magenta, Yellow and Light White; their blanks are reversed.
+    const std::vector<int> light = {7, 10, 11, 12, 13, 14, 15};
+    for (int attr = 0; attr < 256; ++attr)
+        for (bool dim : {false, true}) {
+            const int fg = attr & 0x0F, bg = attr >> 4;
+            const Rendition r = rendition(std::uint8_t(attr), dim);
+            const bool is_light = std::find(light.begin(), light.end(), fg) != light.end();
+            if (fg == bg)
+                EXPECT_EQ(r, make(is_light, false, false, false, true)) << std::hex << attr << ": " << describe(r);
+            else EXPECT_FALSE(r.invisible) << std::hex << attr;
+        }
 }
 
 TEST(Monochrome, SlotsThatWouldLookAlikeAreToldApart) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <string>
 
 namespace fault_test {
 namespace {
@@ -41,8 +42,26 @@ void cut_if_due(int fd, off_t offset) {
     if (other > 0) ::waitpid(other, &status, 0);
 }
 
+struct Appearing {
+    bool armed = false;
+    Call call = Call::count;
+    std::string name, content;
+};
+Appearing appearing;
+
+void appear_if_due(Call call) {
+    if (!appearing.armed || appearing.call != call) return;
+    appearing.armed = false;
+    const int fd = ::open(appearing.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    const ssize_t written = ::write(fd, appearing.content.data(), appearing.content.size());
+    (void)written;  // the test reads the file back
+    ::close(fd);
+}
+
 // True when this call is to fail; errno is set then.
 bool fails(Call call) {
+    appear_if_due(call);
     Rule& r = rules[int(call)];
     if (!r.armed) return false;
     ++r.seen;
@@ -76,6 +95,7 @@ void fail_nothing() {
     for (Rule& r : rules) r = Rule{};
     cut_armed = false;
     cut = Cut{};
+    appearing = Appearing{};
 }
 
 void cut_before_read(const char* name, long offset, long size) {
@@ -84,6 +104,10 @@ void cut_before_read(const char* name, long offset, long size) {
     cut_armed = false;
     cut = Cut{st.st_dev, st.st_ino, off_t(offset), off_t(size)};
     cut_armed = true;
+}
+
+void appear_before(Call call, const char* name, const char* content) {
+    appearing = Appearing{true, call, name, content};
 }
 
 }  // namespace fault_test

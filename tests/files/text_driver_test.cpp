@@ -12,6 +12,7 @@
 
 #include "driver_blocks.h"
 #include "runtime/program.h"
+#include "runtime/text_file_limit.h"
 
 namespace files_test {
 namespace {
@@ -232,30 +233,62 @@ TEST_F(TextDriver, ARewriteThatCannotBeWrittenWholeIsDroppedNotCommitted) {
     EXPECT_EQ(workspace_.read("s.sty"), "fresh\n");
 }
 
-TEST_F(TextDriver, NoRewriteOrAddMakesAFileTheNextOpenWouldRefuse) {
-    // 256 MiB of lines is one line more than a style file may hold: the rewrite is
-    // refused as a file that large is at open, and the old file stays as it was.
-    workspace_.write("s.sty", "old\n");
-    ASSERT_EQ(open_style("s.sty"), 0);
-    ASSERT_EQ(style(fn::empty_file), 0);
-    put_line(std::string(80, 'x'));
-    const long fitting = (256l << 20) / 81;
-    std::uint16_t added = err::none;
-    for (long i = 0; i <= fitting && added == err::none; ++i) added = style(fn::add_record);
-    const std::uint16_t closed = style(fn::close);
-    EXPECT_TRUE(added == err::file_too_large || closed == err::file_too_large) << added << " " << closed;
-    ASSERT_EQ(std::filesystem::file_size("s.sty"), 4u);  // not compared whole: a failure would print it
-    EXPECT_EQ(workspace_.read("s.sty"), "old\n");
-    std::size_t files = 0;
-    for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
-    EXPECT_EQ(files, 1u);
+// The style file limit (256 MiB) lowered to a few lines' worth, restored afterwards.
+class LimitedTextDriver : public TextDriver {
+protected:
+    static constexpr off_t limit = 10 * 81;  // ten lines of 80 characters
+    LimitedTextDriver() : before_(files::text::max_file_size) { files::text::max_file_size = limit; }
+    ~LimitedTextDriver() override { files::text::max_file_size = before_; }
+    std::size_t regular_files() const {
+        std::size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(".")) n += e.is_regular_file();
+        return n;
+    }
 
-    // A file at the limit takes no line more.
-    std::filesystem::resize_file("s.sty", std::uintmax_t(256) << 20);
+private:
+    off_t before_;
+};
+
+TEST_F(LimitedTextDriver, NoRewriteOrAddMakesAFileTheNextOpenWouldRefuse) {
+    const std::string line(80, 'x');
+    for (int lines : {10, 11}) {
+        // A rewrite of exactly the limit is written; one line more is refused as a file that
+        // large is at open, and the old file stays as it was.
+        SCOPED_TRACE(std::to_string(lines) + " lines rewritten");
+        workspace_.write("s.sty", "old\n");
+        ASSERT_EQ(open_style("s.sty"), 0);
+        ASSERT_EQ(style(fn::empty_file), 0);
+        put_line(line);
+        std::uint16_t added = err::none;
+        for (int i = 0; i < lines && added == err::none; ++i) added = style(fn::add_record);
+        const std::uint16_t closed = style(fn::close);
+        if (lines == 10) {
+            EXPECT_EQ(added, err::none);
+            EXPECT_EQ(closed, err::none);
+            EXPECT_EQ(std::filesystem::file_size("s.sty"), std::uintmax_t(limit));
+            ASSERT_EQ(open_style("s.sty"), 0) << "a file of exactly the limit opens";
+            EXPECT_EQ(read_all().size(), 10u);
+            ASSERT_EQ(style(fn::close), 0);
+        } else {
+            EXPECT_TRUE(added == err::file_too_large || closed == err::file_too_large) << added << " " << closed;
+            EXPECT_EQ(workspace_.read("s.sty"), "old\n");
+        }
+        EXPECT_EQ(regular_files(), 1u) << "no temporary left";
+    }
+
+    // An add that makes the file exactly the limit goes in; then none more, and a file one
+    // byte over is not opened.
+    workspace_.write("s.sty", std::string(limit - 81, 'y'));
     ASSERT_EQ(open_style("s.sty"), 0);
+    put_line(line.substr(0, 79));  // with the line end before it and after it: 81 bytes
+    EXPECT_EQ(style(fn::add_record), err::none);
+    EXPECT_EQ(std::filesystem::file_size("s.sty"), std::uintmax_t(limit));
     put_line("one more");
     EXPECT_EQ(style(fn::add_record), err::file_too_large);
-    EXPECT_EQ(std::filesystem::file_size("s.sty"), std::uintmax_t(256) << 20);
+    EXPECT_EQ(std::filesystem::file_size("s.sty"), std::uintmax_t(limit));
+    ASSERT_EQ(style(fn::close), 0);
+    std::filesystem::resize_file("s.sty", std::uintmax_t(limit) + 1);
+    EXPECT_EQ(open_style("s.sty"), err::file_too_large);
 }
 
 TEST_F(TextDriver, HaltCommitsAPendingRewrite) {

@@ -11,16 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "emulated_screen.h"
 #include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "runtime/cp437.h"
-#include "runtime/headless.h"
-#include "runtime/monochrome.h"
-#include "runtime/terminal_capabilities.h"
-#include "runtime/terminal_cells.h"
-#include "runtime/terminal_mapping.h"
-#include "runtime/terminal_writer.h"
+#include "rendered_terminal.h"
 
 namespace {
 
@@ -30,165 +23,15 @@ using rt::terminal::Capabilities;
 using rt::terminal::CursorPosition;
 using rt::terminal::TerminalCell;
 using rt::terminal::TerminalWriter;
+using terminal_test::columns;
+using terminal_test::cursor_of;
+using terminal_test::differences;
 using terminal_test::EmulatedScreen;
-using terminal_test::SeenCell;
-
-constexpr int rows = rt::display::rows, columns = rt::display::columns;
-
-struct Terminal {
-    const char* term;
-    bool utf8;
-    const char* lacking = nullptr;  // what is taken out of its description, if anything
-    void (*take_out)(Capabilities&) = nullptr;
-};
-
-// Every kind of terminal the display is drawn on: 256, 16 and 8 colours, none (with and
-// without erasing characters), no erasing in colour (screen), the line
-// characters from the alternate set outside UTF-8; and terminals without what the writer
-// prefers, so that it takes its other ways.
-const Terminal terminals[] = {
-    {"xterm-256color", true},
-    {"xterm-16color", true},
-    {"xterm", true},
-    {"linux", true},
-    {"xterm-mono", true},
-    {"vt100", true},
-    {"vt220", false},
-    {"screen", true},
-    {"xterm-256color", false},
-    {"vt100", false},
-    {"xterm-256color", true, "a scroll region (lines deleted and inserted)", [](Capabilities& c) { c.csr.clear(); }},
-    {"xterm-256color", true, "a scroll region and lines by count",
-     [](Capabilities& c) { c.csr.clear(), c.il.clear(), c.dl.clear(); }},
-    {"xterm-256color", true, "clearing and erasing",
-     [](Capabilities& c) { c.clear.clear(), c.el.clear(), c.ech.clear(); }},
-    {"xterm-256color", true, "relative and column moves",
-     [](Capabilities& c) { c.cuf.clear(), c.cub.clear(), c.cuu.clear(), c.cud.clear(), c.hpa.clear(), c.vpa.clear(); }},
-    {"xterm-256color", true, "numbered renditions (each its own sequence)",
-     [](Capabilities& c) { c.sgr0 = "\x1b(B\x1b[0;10m"; }},
-    {"xterm-16color", true, "colours in the ANSI order (only setf and setb, blue first)",
-     [](Capabilities& c) { c.setaf.clear(), c.setab.clear(); }},
-};
-
-// The DEC line drawing characters that the emulator shows for the letters used here.
-char32_t line_drawing(char letter) {
-    switch (letter) {
-    case 'q': return U'\u2500';
-    case 'x': return U'\u2502';
-    case 'l': return U'\u250C';
-    case 'k': return U'\u2510';
-    case 'm': return U'\u2514';
-    case 'j': return U'\u2518';
-    case '~': return U'\u00B7';
-    case 'a': return U'\u2592';
-    default: return U'?';
-    }
-}
-
-class Rendered {
-public:
-    explicit Rendered(const Terminal& t) : terminal_(t) {
-        auto loaded = rt::terminal::load_capabilities(t.term);
-        if (loaded) caps_ = *loaded;
-        if (t.take_out) t.take_out(caps_);
-        ok_ = loaded.has_value();
-        rendering_ = rt::terminal::rendering_for(caps_, t.utf8);
-    }
-    bool ok() const { return ok_; }
-    const Capabilities& caps() const { return caps_; }
-
-    std::vector<TerminalCell> cells(const Frame& f) const {
-        std::vector<TerminalCell> out;
-        for (const auto& row : f.cells)
-            for (const Cell& c : row) out.push_back(rt::terminal::terminal_cell(c, rendering_));
-        return out;
-    }
-
-    // How the terminal shows a display cell.
-    SeenCell expected(const Cell& c) const {
-        SeenCell s;
-        std::uint8_t ch = c.ch;
-        if (rendering_.colours >= 8) {
-            const rt::terminal::TerminalColour tc = rt::terminal::map_attribute(c.attr, rendering_.colours);
-            s.fg = tc.foreground;
-            s.bg = tc.background;
-            s.bold = tc.bold;
-        } else {
-            const rt::monochrome::Rendition m =
-                rt::monochrome::rendition(c.attr, c.contrast, c.against, rendering_.dim);
-            s.reverse = m.reverse;
-            s.bold = m.bold;
-            s.underline = m.underline;
-            if (m.invisible) ch = ' ';
-        }
-        s.ch = terminal_.utf8 ? rt::cp437::to_unicode(ch) : legacy(ch);
-        return s;
-    }
-
-private:
-    // Outside UTF-8: the line characters from the alternate set where the terminal has
-    // them, else their ASCII stand-ins.
-    char32_t legacy(std::uint8_t ch) const {
-        auto from_set = [&](char letter, char stand_in) {
-            for (std::size_t i = 0; i + 1 < caps_.acsc.size(); i += 2)
-                if (caps_.acsc[i] == letter) return line_drawing(caps_.acsc[i + 1]);
-            return char32_t(stand_in);
-        };
-        switch (ch) {
-        case 0xC4: return from_set('q', '-');
-        case 0xB3: return from_set('x', '|');
-        case 0xDA: return from_set('l', '+');
-        case 0xBF: return from_set('k', '+');
-        case 0xC0: return from_set('m', '+');
-        case 0xD9: return from_set('j', '+');
-        case 0xFE: return from_set('~', 'o');
-        case 0xB1: return from_set('a', ':');
-        case 0xDB:
-        case 0xDC:
-        case 0xDF: return from_set('0', '#');
-        default: return ch >= 0x20 && ch < 0x7F ? char32_t(ch) : U'?';
-        }
-    }
-
-    Terminal terminal_;
-    Capabilities caps_;
-    bool ok_ = false;
-    rt::terminal::Rendering rendering_;
-};
-
-// Where the emulator's screen differs from the frame; empty when it does not.
-std::string differences(const EmulatedScreen& screen, const Rendered& r, const Frame& f) {
-    std::string out;
-    int shown = 0;
-    for (int row = 0; row < rows; ++row)
-        for (int c = 0; c < columns; ++c) {
-            const SeenCell want = r.expected(f.cells[row][c]), seen = screen.cell(row, c);
-            if (want == seen) continue;
-            if (++shown > 5) return out + "...\n";
-            std::string w, s;
-            rt::cp437::append_utf8(w, want.ch);
-            rt::cp437::append_utf8(s, seen.ch);
-            out += "row " + std::to_string(row) + " column " + std::to_string(c) + ": want '" + w + "' " +
-                   std::to_string(want.fg) + "/" + std::to_string(want.bg) + (want.bold ? " bold" : "") +
-                   (want.reverse ? " reverse" : "") + (want.underline ? " underline" : "") + ", shows '" + s + "' " +
-                   std::to_string(seen.fg) + "/" + std::to_string(seen.bg) + (seen.bold ? " bold" : "") +
-                   (seen.reverse ? " reverse" : "") + (seen.underline ? " underline" : "") + "\n";
-        }
-    if (f.cursor_row > 0) {
-        if (!screen.cursor_visible()) out += "the cursor is hidden\n";
-        if (screen.cursor_row() != f.cursor_row - 1 || screen.cursor_column() != f.cursor_column - 1)
-            out += "the cursor is at " + std::to_string(screen.cursor_row()) + "," +
-                   std::to_string(screen.cursor_column()) + "\n";
-    } else if (screen.cursor_visible() && !r.caps().civis.empty()) {
-        out += "the cursor is shown\n";
-    }
-    return out;
-}
-
-std::optional<CursorPosition> cursor_of(const Frame& f) {
-    if (f.cursor_row <= 0) return std::nullopt;
-    return CursorPosition{f.cursor_row - 1, f.cursor_column - 1};
-}
+using terminal_test::Rendered;
+using terminal_test::rows;
+using terminal_test::Terminal;
+using terminal_test::terminals;
+using terminal_test::through_driver;
 
 // Frames that change the way the program's screens do, drawn at random from a seed.
 class FrameChanges {
@@ -377,6 +220,46 @@ TEST(TerminalWriter, GridMovesAndListScrollsStaySmall) {
     show(catalog_page(0, 14));
     EXPECT_LT(show(catalog_page(1, 15)), 300u) << "scrolled down a line";
     EXPECT_LT(show(catalog_page(0, 0)), 400u) << "the highlight to the top, scrolled up a line";
+}
+
+TEST(TerminalWriter, ARunIsWrittenOnlyUpToItsLastChangedCell) {
+    // A row of 'A's whose first two cells were something else: the two are written, not
+    // the run through to its end.
+    const Rendered rendered(Terminal{"xterm-256color", true});
+    ASSERT_TRUE(rendered.ok());
+    EmulatedScreen screen(rows, columns);
+    TerminalWriter writer(rendered.caps());
+    writer.forget(rows, columns);
+    Frame f;
+    for (int c = 0; c < 32; ++c) f.cells[4][c] = Cell('A', 0x07);
+    f.cells[4][0] = f.cells[4][1] = Cell('x', 0x07);
+    screen.feed(writer.update(rendered.cells(f), std::nullopt));
+    f.cells[4][0] = f.cells[4][1] = Cell('A', 0x07);
+    const std::string bytes = writer.update(rendered.cells(f), std::nullopt);
+    screen.feed(bytes);
+    EXPECT_EQ(differences(screen, rendered, f), "");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "AA");
+    EXPECT_LE(bytes.size(), std::string("\x1b[5;1H").size() + 2) << "a move at most and the two cells";
+}
+
+TEST(TerminalWriter, AMoveDownKeepsItsColumnWhereALineFeedAlsoReturnsTheCarriage) {
+    // xterm's move down by one is a line feed, which such a terminal driver makes a new line.
+    const Rendered rendered({"xterm-256color", true});
+    ASSERT_TRUE(rendered.ok());
+    ASSERT_EQ(rendered.caps().cud1, "\n");
+    for (bool newline_returns : {false, true}) {
+        SCOPED_TRACE(newline_returns ? "line feed returns" : "line feed only");
+        EmulatedScreen screen(rows, columns);
+        TerminalWriter writer(rendered.caps(), newline_returns);
+        writer.forget(rows, columns);
+        Frame f;
+        screen.feed(through_driver(writer.update(rendered.cells(f), std::nullopt), newline_returns));
+        // A column of letters, and the cursor one row below them at the same column.
+        for (int r = 5; r < 9; ++r) f.cells[r][10] = Cell(std::uint8_t('A' + r), 0x07);
+        f.cursor_row = 10, f.cursor_column = 11;
+        screen.feed(through_driver(writer.update(rendered.cells(f), cursor_of(f)), newline_returns));
+        EXPECT_EQ(differences(screen, rendered, f), "");
+    }
 }
 
 TEST(TerminalCells, OutsideUtf8LineCharactersComeFromTheLineSetOrAscii) {
