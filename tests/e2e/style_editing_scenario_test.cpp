@@ -114,5 +114,28 @@ TEST_F(KromatsInTerminal, CancelInTheElementListLeavesTheFileAsItWas) {
     quit(t);
 }
 
+// The element list leaves its style file open when it returns: two styles visited, each
+// left with Cancel, are both still open when the program ends, and the end frees what
+// each holds once.
+TEST_F(KromatsInTerminal, StylesLeftOpenAtTheEndEndTheProgramCleanly) {
+    TerminalSession& t = start();
+    ASSERT_TRUE(catalog_shown(t));
+    t.type("s");  // Select on the highlighted BLUE
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty"));
+    t.type("a");  // Cancel
+    ASSERT_TRUE(hides(t, "Current:"));
+    ASSERT_TRUE(catalog_shown(t));
+    t.key(VTERM_KEY_TAB);
+    t.key(VTERM_KEY_TAB);
+    t.key(VTERM_KEY_DOWN);
+    t.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(shows(t, "Current:  DARK.sty"));
+    t.type("a");
+    ASSERT_TRUE(hides(t, "Current:"));
+    ASSERT_TRUE(catalog_shown(t));
+    t.type("a");  // Cancel ends the program
+    expect_clean_end(t);
+}
+
 }  // namespace
 }  // namespace e2e

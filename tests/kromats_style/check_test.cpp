@@ -56,6 +56,7 @@ TEST_F(Check, FindsWhatIsWrongInTheLinesOfAStyleFile) {
         const ToolRun run = tool({"check"});
         EXPECT_EQ(run.out, c.findings);
         EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, "") << "findings go to standard output";
     }
 }
 
@@ -80,7 +81,7 @@ TEST_F(Check, KeepsTheTemplateOutOfTheDirectoryFindings) {
     write("default.sty", "001,031,007,a\n");
     const ToolRun run = tool({"check"});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
 }
 
 TEST_F(Check, ReportsAStyleFileThatCannotBeRead) {
@@ -98,7 +99,7 @@ TEST_F(Check, NamedStylesOnlyAndNoDirectoryFindings) {
     write("STRAY.sty", "001,031,007,a\n");
     ToolRun run = tool({"check", "t"});  // letter case does not matter, as in the catalog's key
     EXPECT_EQ(run.out, "T.sty:1: warning: colour 24 is Grey on Blue: its contrast 1.78:1 is below 3:1\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
 
     run = tool({"check", "NOPE", "U"});
     EXPECT_EQ(run.out,
@@ -135,13 +136,14 @@ TEST_F(Check, StrictAndTheContrastThresholdDecideTheStatus) {
         const ToolRun run = tool(c.arguments);
         EXPECT_EQ(run.out, c.findings);
         EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, "") << "findings go to standard output";
     }
 }
 
 TEST_F(Check, TheExampleWorkspaceHasWarningsOnly) {
     use_example_workspace();
     const ToolRun run = tool({"check"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out.find(": error:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("blue.sty:15: warning: colour 24 is Grey on Blue: its contrast 1.78:1 is below 3:1\n"),
               std::string::npos)

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(Exchange, JsonRoundTripUnderANewName) {
     const ToolRun exported = tool({"export", "BLUE"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(ended_cleanly(exported));
     EXPECT_TRUE(
         exported.out.starts_with("{\n"
                                  "  \"name\": \"BLUE\",\n"
@@ -41,10 +41,10 @@ TEST_F(Exchange, JsonRoundTripUnderANewName) {
         << exported.out;
 
     const ToolRun imported = tool({"import", "COPY", "-"}, exported.out);
-    ASSERT_EQ(imported.status, 0) << imported.err;
+    ASSERT_TRUE(ended_cleanly(imported));
     EXPECT_EQ(imported.out, "");
     const ToolRun again = tool({"export", "COPY"});
-    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_TRUE(ended_cleanly(again));
     EXPECT_EQ(without_name(again.out), without_name(exported.out));
     EXPECT_NE(again.out.find("\"name\": \"COPY\""), std::string::npos) << again.out;
 
@@ -58,12 +58,12 @@ TEST_F(Exchange, JsonRoundTripUnderANewName) {
 
 TEST_F(Exchange, StyleFileFormatRoundTrip) {
     const ToolRun exported = tool({"export", "DARK", "--format", "sty"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(ended_cleanly(exported));
     // The file as Save writes it: no comment, one normalised line per element.
     EXPECT_TRUE(exported.out.starts_with("001,007,007,Window background\n002,008,007,Window frame\n")) << exported.out;
     EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 22);
 
-    ASSERT_EQ(tool({"import", "NIGHT", "--format=sty"}, exported.out).status, 0);
+    ASSERT_TRUE(ended_cleanly(tool({"import", "NIGHT", "--format=sty"}, exported.out)));
     EXPECT_EQ(read("NIGHT.sty"), exported.out);
     EXPECT_EQ(tool({"export", "NIGHT", "--format", "sty"}).out, exported.out);
 }
@@ -73,7 +73,7 @@ TEST_F(Exchange, ImportIntoAStyleReplacesItsElementsAndKeepsItsDescription) {
         "{\"description\": \"not taken: BLUE exists\", \"elements\": [\n"
         "  {\"tag\": 7, \"colour\": 30, \"mono\": 15, \"description\": \" Title, active\"}]}";
     const ToolRun run = tool({"import", "blue", "-"}, json);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(ended_cleanly(run));
     EXPECT_EQ(read("blue.sty"), "007,030,015, Title, active\n");
     EXPECT_FALSE(exists("BLUE.sty"));  // the file the name reaches, in its own letter case
     const std::vector<e2e::CatalogEntry> catalog = e2e::read_catalog();
@@ -132,9 +132,9 @@ TEST_F(Exchange, DescriptionsTravelAsTheDisplayShowsThem) {
     // Code page 437 bytes in the file (0x82 is é, 0x09 shows as ○), UTF-8 in the JSON.
     write("blue.sty", "001,031,007,Caf\x82 \x09 list\n");
     const ToolRun exported = tool({"export", "BLUE"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(ended_cleanly(exported));
     EXPECT_NE(exported.out.find("\"description\": \"Café ○ list\""), std::string::npos) << exported.out;
-    ASSERT_EQ(tool({"import", "CAFE"}, exported.out).status, 0);
+    ASSERT_TRUE(ended_cleanly(tool({"import", "CAFE"}, exported.out)));
     EXPECT_EQ(read("CAFE.sty"), "001,031,007,Caf\x82 \x09 list\n");
 }
 
