@@ -1,11 +1,10 @@
 // export and import: a style goes out as JSON (or as its style file) and comes back the same.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 
 #include "style_workspace.h"
+#include "support/file_size_limit.h"
 
 namespace style_tool {
 namespace {
@@ -90,28 +89,7 @@ TEST_F(Exchange, ImportOfANewStyleNeverTakesOverAFileNoStyleNames) {
     EXPECT_EQ(contents(), before);
 }
 
-// Files of the processes started while it lives cannot grow past `bytes`: a write beyond
-// that fails (EFBIG) as on a full disk, instead of ending the writer with SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t previous_ = SIG_DFL;
-};
+using test_support::FileSizeLimit;
 
 TEST_F(Exchange, ANewStyleWhoseRecordIsRefusedLeavesNoFileBehind) {
     // The new style's file is small enough to be written, the catalog cannot grow by the
@@ -126,6 +104,24 @@ TEST_F(Exchange, ANewStyleWhoseRecordIsRefusedLeavesNoFileBehind) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("kromats-style: "), std::string::npos) << run.err;
     EXPECT_EQ(contents(), before) << run.err;
+}
+
+// Under `ulimit -f 0` no byte can be written: the style file's write fails as on a full
+// disk, is reported, and neither the file nor its temporary stays; the import can then be
+// done again once the limit is gone.
+TEST_F(Exchange, AnImportThatCannotWriteAByteFailsAndLeavesNothing) {
+    const std::string input =
+        R"({"description": "d", "elements": [{"tag": 1, "colour": 31, "mono": 7, "description": "x"}]})";
+    const auto before = contents();
+    ToolRun run;
+    {
+        FileSizeLimit limit(0);
+        run = tool({"import", "NEW", "-"}, input);
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "kromats-style: NEW.sty: Disk Full\n");
+    EXPECT_EQ(contents(), before) << "no NEW.sty, no temporary of it";
+    EXPECT_TRUE(ended_cleanly(tool({"import", "NEW", "-"}, input)));
 }
 
 TEST_F(Exchange, DescriptionsTravelAsTheDisplayShowsThem) {
