@@ -229,6 +229,11 @@ std::uint16_t commit_text_files() {
     if (failure) report(failure, failed);
     return failure;
 }
+
+void close_text_files() {
+    table().for_each([](TextFile& file) { (void)file.close(); });
+    table().clear();
+}
 }  // namespace files
 
 DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
 #include "runtime/queues.h"
 #include "style_scenario.h"
 #include "support/workspace.h"
@@ -181,6 +183,18 @@ TEST(ElementList, SaveWritesNormalisedLinesAndASecondSaveReproducesThem) {
 
     expect_clean_end(run_element_list("MIXED.sty", Script().keys("Alt+v")));
     EXPECT_EQ(ws.read("MIXED.sty"), first) << "character for character";
+}
+
+// The element list leaves its style file open when it returns; the end of the program
+// closes it (and every other), so that nothing of the open files is left for the
+// destruction of statics at exit, whose order nothing fixes (a buffer handed back to a
+// keeper already destroyed was freed twice).
+TEST(ElementList, TheEndOfTheProgramClosesTheStyleFileLeftOpen) {
+    test_support::Workspace ws;
+    ws.write("ONE.sty", "001,031,007,One\n");
+    expect_clean_end(run_element_list("ONE.sty", Script().keys("Alt+a")));
+    (void)rt::ZORASCII(rt::fn::close, kromats::data().STY_FILE, {});
+    EXPECT_EQ(rt::error_code(), rt::err::not_open) << "the style file stays open after the end of the program";
 }
 
 // A CR at a line's end, after its trailing blanks, is a line end, as is a lone CR on the
