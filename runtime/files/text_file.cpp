@@ -248,6 +248,10 @@ std::uint16_t TextFile::find_rewrite_target() {
 
 std::uint16_t TextFile::empty() {
     if (!mode_.write) return err::access_denied;
+    // A refused link leaves the open as it was: its lines can still be read.
+    if (!temp_fd_.valid()) {
+        if (auto code = find_rewrite_target()) return code;
+    }
     read_started_ = false;
     content_.release();
     lines_ = {};
@@ -258,7 +262,6 @@ std::uint16_t TextFile::empty() {
         temp_end_ = 0;
         return err::none;
     }
-    if (auto code = find_rewrite_target()) return code;
     std::string temp_name;
     Fd temp;
     // Not synced now: commit() syncs it once it holds the new lines.

@@ -347,6 +347,7 @@ TEST_F(TextDriver, ARewriteThroughAnotherUsersLinkIsRefusedWithItsName) {
     EXPECT_EQ(style(fn::empty_file), err::link_not_followed);
     EXPECT_EQ(error_text(), "Link Not Followed: blue.sty is owned by another user");
     EXPECT_EQ(error_file(), "blue.sty");
+    EXPECT_EQ(read_all(), (Lines{"old"})) << "the open is as it was";
     ASSERT_EQ(style(fn::close), 0);
     EXPECT_EQ(dots.read("kept.sty"), "old\n");
     EXPECT_TRUE(std::filesystem::is_symlink("blue.sty"));
