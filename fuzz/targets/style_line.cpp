@@ -1,6 +1,7 @@
 // The style line reader on arbitrary lines. Whatever it reads, writing the element and
 // reading that line back as the text-file driver reads a file gives the same element (a
 // Save followed by a read loses nothing).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string line(reinterpret_cast<const char*>(data), size);
+    line.resize(std::min(line.find('\n'), line.size()));  // a line as the driver hands it holds no LF
     kromats::ElementLine element{};
     if (!kromat03::decode_style_line(line, element)) {
         // Only comment lines are skipped; an empty line reads as blanks.
