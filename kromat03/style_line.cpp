@@ -102,8 +102,13 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
     element.COLOR = style_number(f.colour);
     element.MONO = style_number(f.mono);
     const std::size_t n = std::min(f.description.size(), sizeof element.DESCRIPTION.chars);
-    if (n > 0) std::memcpy(element.DESCRIPTION.chars, f.description.data(), n);  // cut or padded to 40
-    std::memset(element.DESCRIPTION.chars + n, ' ', sizeof element.DESCRIPTION.chars - n);
+    char* description = element.DESCRIPTION.chars;
+    if (n > 0) std::memcpy(description, f.description.data(), n);  // cut or padded to 40
+    std::memset(description + n, ' ', sizeof element.DESCRIPTION.chars - n);
+    // A CR that the cut leaves among the description's trailing blanks would be a line end
+    // to the next read of what Save writes: it is a blank here already.
+    for (std::size_t i = n; i > 0 && (description[i - 1] == ' ' || description[i - 1] == '\r'); --i)
+        description[i - 1] = ' ';
     return true;
 }
 

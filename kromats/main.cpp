@@ -8,6 +8,7 @@
 #include "runtime/program.h"
 
 int main(int argc, char** argv) {
+    rt::fail_writes_beyond_size_limit();
     if (const auto answered = rt::take_command_line(argc, argv, kromats::identity)) return *answered;
     if (!rt::use_terminal_backend()) return 1;
     kromats::program_entry();

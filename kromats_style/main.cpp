@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "exit_status.h"
+#include "runtime/program.h"
 #include "tool.h"
 
 int main(int argc, char** argv) {
+    rt::fail_writes_beyond_size_limit();
     try {
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         return kromats_style::run_tool(arguments);

@@ -38,6 +38,7 @@ std::string_view error_text_for(std::uint16_t code) {
     case err::not_regular_file: return "Not A Regular File";
     case err::already_open: return "File Already Open";
     case err::not_open: return "File Not Open";
+    case err::link_not_followed: return "Link Not Followed";
     case err::file_exists: return "File Already Exists";
     case err::invalid_name: return "Invalid File Name";
     default: return "Unknown Error";

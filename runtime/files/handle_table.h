@@ -40,6 +40,11 @@ public:
         std::memset(fcb.driver_state, 0, sizeof fcb.driver_state);
     }
 
+    // Drops every entry; the blocks that referred to them read as closed.
+    void clear() {
+        for (auto& slot : slots_) slot.file.reset();
+    }
+
     template <class Visit>
     void for_each(Visit visit) {
         for (auto& slot : slots_) {

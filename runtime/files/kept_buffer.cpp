@@ -1,6 +1,7 @@
 #include "kept_buffer.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace rt::files::text {
@@ -8,10 +9,15 @@ namespace rt::files::text {
 namespace {
 constexpr std::size_t most_kept = std::size_t(16) << 20;
 
+// Never destroyed. The files that hand their buffers back here are destroyed with the
+// driver's table at the end of the program, in an order against this translation unit's
+// statics that nothing fixes; a keeper already destroyed then would be handed a buffer and
+// free it a second time. What it holds at the end goes with the process.
 struct Kept {
-    std::unique_ptr<char[]> bytes;
+    char* bytes = nullptr;
     std::size_t capacity = 0;
 };
+static_assert(std::is_trivially_destructible_v<Kept>);
 constinit Kept kept;
 }  // namespace
 
@@ -29,7 +35,7 @@ char* KeptBuffer::reserve(std::size_t size) {
     if (capacity_ >= size) return bytes_.get();
     release();
     if (kept.capacity >= size) {
-        bytes_ = std::move(kept.bytes);
+        bytes_.reset(std::exchange(kept.bytes, nullptr));
         capacity_ = std::exchange(kept.capacity, 0);
     } else {
         bytes_.reset(new char[size]);  // not filled: the read fills what is used
@@ -40,7 +46,8 @@ char* KeptBuffer::reserve(std::size_t size) {
 
 void KeptBuffer::release() {
     if (bytes_ && capacity_ <= most_kept && capacity_ > kept.capacity) {
-        kept.bytes = std::move(bytes_);
+        delete[] kept.bytes;
+        kept.bytes = bytes_.release();
         kept.capacity = capacity_;
     }
     bytes_.reset();

@@ -103,8 +103,8 @@ std::uint16_t sync_data(int fd) {
     return err::none;
 }
 
-std::uint16_t sync_directory() {
-    Fd dir(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+std::uint16_t sync_directory(const std::string& directory) {
+    Fd dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) return code_for_errno(errno);
     while (::fsync(dir.get()) != 0) {
         if (errno != EINTR) return code_for_errno(errno);
@@ -131,8 +131,16 @@ std::uint16_t read_whole(int fd, std::string& out, off_t max_size) {
     return code;
 }
 
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::uint16_t create_temporary(const std::string& final_name, std::string& temp_name, Fd& fd) {
-    std::string pattern = "." + final_name + ".XXXXXX";
+    const std::size_t slash = final_name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string pattern = final_name.substr(0, base) + "." + final_name.substr(base) + ".XXXXXX";
     int raw = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (raw < 0) return code_for_errno(errno);
     Fd file(raw);

@@ -45,13 +45,17 @@ private:
 [[nodiscard]] std::uint16_t read_at(int fd, std::span<std::uint8_t> out, off_t offset, std::size_t& got);
 [[nodiscard]] std::uint16_t write_at(int fd, std::span<const std::uint8_t> data, off_t offset);
 [[nodiscard]] std::uint16_t sync_data(int fd);
-[[nodiscard]] std::uint16_t sync_directory();  // the current directory, after a create, rename or unlink
+// The directory (the current one unless named), after a create, rename or unlink in it.
+[[nodiscard]] std::uint16_t sync_directory(const std::string& directory = ".");
 [[nodiscard]] std::uint16_t file_size(int fd, off_t& size);
 // The whole file, refused with err::file_too_large (and nothing read) beyond max_size bytes.
 [[nodiscard]] std::uint16_t read_whole(int fd, std::string& out, off_t max_size);
+// The directory part of a path ("." when it has none).
+std::string directory_of(const std::string& path);
 
-// Makes a fresh, empty hidden temporary file beside `final_name`, with the mode a plain
-// create would give it; `temp_name` names it and `fd` holds it open for reading and writing.
+// Makes a fresh, empty hidden temporary file beside `final_name` (in its directory when it
+// names one), with the mode a plain create would give it; `temp_name` names it and `fd`
+// holds it open for reading and writing.
 [[nodiscard]] std::uint16_t create_temporary(const std::string& final_name, std::string& temp_name, Fd& fd);
 // Writes `content` to a fresh hidden temporary file beside `final_name`, synced.
 // On success `temp_name` names it and `fd` holds it open for reading and writing.

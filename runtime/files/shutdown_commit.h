@@ -13,5 +13,9 @@ void ensure_shutdown_hook();
 // that call's error.
 void commit_catalogs();
 [[nodiscard]] std::uint16_t commit_text_files();
+// Closes every text file still open (their rewrites committed first): at the end of the
+// program nothing of them is left for the destruction of statics, whose order between
+// translation units nothing fixes.
+void close_text_files();
 
 }  // namespace rt::files

@@ -8,6 +8,7 @@ void commit_all() {
     // At the end of the program no one is left to tell of a rewrite that failed now; the
     // program's Save closes its file and learns of its own commit there.
     (void)commit_text_files();
+    close_text_files();
     commit_catalogs();
 }
 }  // namespace

@@ -53,21 +53,23 @@ std::uint16_t TextFile::commit() {
     }
     // Exchanged rather than renamed over: the old file stays under the temporary's name
     // until the new one's name is on disk, so a directory sync that fails can put it back.
-    bool exchanged = ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0;
+    const std::string target = std::move(target_);
+    const std::string directory = directory_of(target);
+    bool exchanged = ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
     if (!exchanged) {
         const int error = errno;
         // A file system that cannot exchange (or a file gone meanwhile) gets a plain rename.
         const bool plain = error == EINVAL || error == ENOSYS || error == ENOTSUP || error == ENOENT;
-        if (!plain || ::rename(temp_name.c_str(), name_.c_str()) != 0) {
+        if (!plain || ::rename(temp_name.c_str(), target.c_str()) != 0) {
             const int failure = plain ? errno : error;
             ::unlink(temp_name.c_str());
             return code_for_errno(failure);
         }
     }
-    if (auto code = sync_directory()) {
-        if (exchanged && ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, name_.c_str(), RENAME_EXCHANGE) == 0) {
+    if (auto code = sync_directory(directory)) {
+        if (exchanged && ::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
             ::unlink(temp_name.c_str());  // the new content, back under the temporary's name
-            (void)sync_directory();
+            (void)sync_directory(directory);
             return code;
         }
         if (exchanged) ::unlink(temp_name.c_str());  // the new content stays: the old one goes
@@ -212,8 +214,44 @@ std::uint16_t TextFile::write_rewrite() {
     return code;
 }
 
+std::uint16_t TextFile::find_rewrite_target() {
+    refused_link_.clear();
+    std::string at = name_;
+    for (int links = 0;; ++links) {
+        struct stat entry {};
+        if (::lstat(at.c_str(), &entry) != 0) return code_for_errno(errno);
+        if (!S_ISLNK(entry.st_mode)) break;
+        if (links == 40) return code_for_errno(ELOOP);  // as the kernel gives up
+        const std::string directory = directory_of(at);
+        struct stat holder {};
+        if (::stat(directory.c_str(), &holder) != 0) return code_for_errno(errno);
+        // In a directory others may write to, a link someone else made could lead the
+        // rewrite to a file of the user's that no style file is.
+        if (entry.st_uid != ::geteuid() && entry.st_uid != holder.st_uid) {
+            refused_link_ = at;
+            return err::link_not_followed;
+        }
+        std::string to(std::size_t(entry.st_size > 0 ? entry.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n <= 0) return code_for_errno(n < 0 ? errno : ENOENT);
+        if (std::size_t(n) == to.size()) return code_for_errno(ENAMETOOLONG);  // grew meanwhile
+        to.resize(std::size_t(n));
+        at = to.front() == '/' || directory == "." ? to : directory + "/" + to;
+    }
+    // The file at the end of the links must be the one this open reads.
+    struct stat reached {};
+    if (::stat(at.c_str(), &reached) != 0) return code_for_errno(errno);
+    if (!is_file(reached.st_dev, reached.st_ino)) return err::file_in_use;
+    target_ = std::move(at);
+    return err::none;
+}
+
 std::uint16_t TextFile::empty() {
     if (!mode_.write) return err::access_denied;
+    // A refused link leaves the open as it was: its lines can still be read.
+    if (!temp_fd_.valid()) {
+        if (auto code = find_rewrite_target()) return code;
+    }
     read_started_ = false;
     content_.release();
     lines_ = {};
@@ -227,7 +265,7 @@ std::uint16_t TextFile::empty() {
     std::string temp_name;
     Fd temp;
     // Not synced now: commit() syncs it once it holds the new lines.
-    if (auto code = create_temporary(name_, temp_name, temp)) return code;
+    if (auto code = create_temporary(target_, temp_name, temp)) return code;
     struct stat st {};
     if (::fstat(fd_.get(), &st) == 0) ::fchmod(temp.get(), st.st_mode & 07777);
     if (auto code = acquire_share(temp.get(), mode_)) {

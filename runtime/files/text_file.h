@@ -11,6 +11,13 @@
 // so a failed sync puts the old file back. Until then the old content is intact; after a
 // crash the name holds either the old or the new content, never a part. A rewrite that
 // cannot be written whole (a full disk) is dropped instead of committed.
+//
+// Through a symbolic link the rewrite replaces the file the link leads to, its temporary
+// beside that file, so the link stays a link; each link on the way is followed only when
+// the user running the program owns it or the owner of the directory holding it does (as
+// the kernel's protected_symlinks rule), otherwise the rewrite is refused with
+// err::link_not_followed and refused_link() names the link. A file with other hard links
+// is replaced under this name only: the name gets a file of its own.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -38,6 +45,7 @@ public:
 
     bool is_file(dev_t dev, ino_t ino) const { return dev == dev_ && ino == ino_; }
     const std::string& name() const { return name_; }
+    const std::string& refused_link() const { return refused_link_; }
 
     [[nodiscard]] std::uint16_t start_reading(std::size_t width);
     // End of file for reading; reading starts at the first line if it has not started.
@@ -60,7 +68,8 @@ private:
     void adopt(Fd replacement);  // the committed rewrite's file becomes the open one
     [[nodiscard]] std::uint16_t append_otherwise(std::span<const std::uint8_t> record);
     [[nodiscard]] std::uint16_t append_to_file(std::string_view line);
-    [[nodiscard]] std::uint16_t write_rewrite();  // the gathered lines to the temporary
+    [[nodiscard]] std::uint16_t write_rewrite();        // the gathered lines to the temporary
+    [[nodiscard]] std::uint16_t find_rewrite_target();  // target_: the file a rewrite replaces
 
     Fd fd_;
     std::string name_;
@@ -76,6 +85,8 @@ private:
     // are not yet, and the failure that keeps it from being committed.
     Fd temp_fd_;
     std::string temp_name_;
+    std::string target_;  // the name, or the file its symbolic links lead to
+    std::string refused_link_;
     off_t temp_end_ = 0;
     RewriteLines rewrite_;
     std::uint16_t rewrite_failure_ = 0;

@@ -203,7 +203,14 @@ DriverResult end_of_file(TextFile& file, const FileControlBlock& fcb) {
     case fn::end_of_file: return end_of_file(*file, fcb);
     case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)), fcb);
     case fn::add_record: return reported(file->append(files::fcb_record(fcb)), fcb);
-    case fn::empty_file: return reported(file->empty(), fcb);
+    case fn::empty_file: {
+        const std::uint16_t code = file->empty();
+        if (code == err::link_not_followed) {
+            const std::string& link = file->refused_link();
+            return files::reported(code, link, "Link Not Followed: " + link + " is owned by another user");
+        }
+        return reported(code, fcb);
+    }
     default: return reported(err::invalid_function, fcb);
     }
 }
@@ -221,6 +228,11 @@ std::uint16_t commit_text_files() {
     });
     if (failure) report(failure, failed);
     return failure;
+}
+
+void close_text_files() {
+    table().for_each([](TextFile& file) { (void)file.close(); });
+    table().clear();
 }
 }  // namespace files
 

@@ -159,10 +159,7 @@ TEST_F(KromatsInTerminal, InAnEmptyDirectoryCreatesTheCatalogAndAsksForAFirstSty
     TerminalSession& t = start();
     ASSERT_TRUE(shows(t, "Record will be added"));
     t.key(VTERM_KEY_ESCAPE);  // no first style: the program ends
-    Ending end = t.wait_for_end();
-    ASSERT_TRUE(end.ended) << t.dump();
-    EXPECT_FALSE(end.signalled);
-    EXPECT_EQ(end.status, 0);
+    expect_clean_end(t);
     EXPECT_TRUE(find_file(dir(), "COLORS"));
     EXPECT_EQ(read_catalog(), std::vector<CatalogEntry>{});
 }

@@ -128,7 +128,7 @@ TEST_F(FirstRun, ComesFromTheTemplateInstalledBesideTheProgram) {
         add_first_style(t);
         ASSERT_TRUE(t.wait_for_text(catalog_line("NEW", "First style"))) << t.dump();
         t.alt('a');
-        ASSERT_EQ(t.wait_for_end().status, 0) << t.dump();
+        expect_clean_end(t);
         EXPECT_EQ(file_bytes(dir_.path() / "default.sty"), c.template_text);
         EXPECT_EQ(file_bytes(dir_.path() / "NEW.sty"), c.template_text);
         EXPECT_EQ(read_catalog(), (std::vector<CatalogEntry>{{"NEW", "First style"}}));
@@ -145,9 +145,7 @@ TEST_F(FirstRun, WithoutAnyTemplateTheStopBoxNamesTheMissingFile) {
     t.key(VTERM_KEY_TAB);
     ASSERT_TRUE(t.wait_for_text("default.sty: File Not Found")) << t.dump();
     t.key(VTERM_KEY_ENTER);
-    const Ending end = t.wait_for_end();
-    ASSERT_TRUE(end.ended) << t.dump();
-    EXPECT_EQ(end.status, 0) << "no first style: the program ends";
+    expect_clean_end(t);  // no first style: the program ends
     EXPECT_FALSE(fs::exists(dir_.path() / "NEW.sty"));
     EXPECT_EQ(read_catalog(), std::vector<CatalogEntry>{});
 }
@@ -155,7 +153,7 @@ TEST_F(FirstRun, WithoutAnyTemplateTheStopBoxNamesTheMissingFile) {
 TEST_F(KromatsInTerminal, AFatalEndRepeatsItsMessageOnStandardErrorAfterTheTerminalIsRestored) {
     damage_catalog(dir());
     // Wide enough for the whole line on one row.
-    TerminalSession t(binary(), dir(), 25, 132);
+    TerminalSession t(binary(), dir(), 25, 132, "xterm-256color", ErrorOutput::on_terminal);
     ASSERT_TRUE(shows(t, "Error accessing: COLORS"));
     t.key(VTERM_KEY_ENTER);
     const Ending end = t.wait_for_end();

@@ -76,8 +76,7 @@ TEST(Install, PutsTheProgramTemplateWorkspaceAndManualPageInPlace) {
     TerminalSession t(program, home.path());
     ASSERT_TRUE(t.wait_for_text(default_line)) << t.dump();
     t.alt('a');
-    Ending end = t.wait_for_end();
-    EXPECT_TRUE(end.ended && !end.signalled && end.status == 0) << t.dump();
+    expect_clean_end(t);
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ inline const std::string blue_line = catalog_line("BLUE", "Light text on blue");
 inline const std::string dark_line = catalog_line("DARK", "Grey and green on black");
 inline const std::string default_line = catalog_line("DEFAULT", "Template for new styles");
 
+// Waits for a normal end: status 0 and nothing on standard error (where the C library
+// reports a heap it finds corrupt at exit).
+inline void expect_clean_end(TerminalSession& t) {
+    Ending end = t.wait_for_end();
+    ASSERT_TRUE(end.ended) << "kromats did not end:" << t.dump();
+    EXPECT_FALSE(end.signalled) << "signal " << end.status << ": " << end.error;
+    EXPECT_EQ(end.status, 0) << end.error;
+    EXPECT_EQ(end.error, "");
+}
+
 class KromatsInTerminal : public testing::Test {
 protected:
     void SetUp() override { copy_example_workspace(workspace_.path()); }
@@ -67,10 +77,7 @@ protected:
     // Cancel on the catalog list: the program ends normally.
     static void quit(TerminalSession& t) {
         t.alt('a');
-        Ending end = t.wait_for_end();
-        ASSERT_TRUE(end.ended) << "kromats did not end:" << t.dump();
-        EXPECT_FALSE(end.signalled);
-        EXPECT_EQ(end.status, 0);
+        expect_clean_end(t);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kromats_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace e2e {
 namespace {
@@ -112,6 +113,56 @@ TEST_F(KromatsInTerminal, CancelInTheElementListLeavesTheFileAsItWas) {
     ASSERT_TRUE(shows(t, dark_line));
     EXPECT_EQ(file_bytes(dir() / "dark.sty"), original);
     quit(t);
+}
+
+// Under `ulimit -f 0` a Save cannot write a byte: it says so, the element list stays with
+// its changes, and neither the file nor anything beside it changes; the program then ends
+// as usual.
+TEST_F(KromatsInTerminal, ASaveBeyondTheFileSizeLimitIsReportedAndLeavesNothingBehind) {
+    const auto before = directory_contents(dir());
+    TerminalSession* started = nullptr;
+    {
+        test_support::FileSizeLimit limit(0);  // the program's, from its start on
+        started = &start();
+    }
+    TerminalSession& t = *started;
+    ASSERT_TRUE(catalog_shown(t));
+    t.key(VTERM_KEY_ENTER);  // Select BLUE
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty"));
+    t.alt('v');  // Save
+    ASSERT_TRUE(shows(t, "Disk Full"));
+    ASSERT_TRUE(shows(t, "The style file could not be saved."));
+    t.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(hides(t, "Disk Full"));
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty")) << "the element list stays open";
+    t.alt('a');  // Cancel
+    ASSERT_TRUE(hides(t, "Current:"));
+    ASSERT_TRUE(catalog_shown(t));
+    quit(t);
+    EXPECT_EQ(directory_contents(dir()), before);
+}
+
+// The element list leaves its style file open when it returns: two styles visited, each
+// left with Cancel, are both still open when the program ends, and the end frees what
+// each holds once.
+TEST_F(KromatsInTerminal, StylesLeftOpenAtTheEndEndTheProgramCleanly) {
+    TerminalSession& t = start();
+    ASSERT_TRUE(catalog_shown(t));
+    t.type("s");  // Select on the highlighted BLUE
+    ASSERT_TRUE(shows(t, "Current:  BLUE.sty"));
+    t.type("a");  // Cancel
+    ASSERT_TRUE(hides(t, "Current:"));
+    ASSERT_TRUE(catalog_shown(t));
+    t.key(VTERM_KEY_TAB);
+    t.key(VTERM_KEY_TAB);
+    t.key(VTERM_KEY_DOWN);
+    t.key(VTERM_KEY_ENTER);
+    ASSERT_TRUE(shows(t, "Current:  DARK.sty"));
+    t.type("a");
+    ASSERT_TRUE(hides(t, "Current:"));
+    ASSERT_TRUE(catalog_shown(t));
+    t.type("a");  // Cancel ends the program
+    expect_clean_end(t);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(KromatsInTerminal, TerminalIsRestoredHoweverTheProgramEnds) {
             EXPECT_TRUE(c.by_signal_allowed) << "killed by signal " << end.status;
         } else {
             EXPECT_EQ(end.status, c.status);
+            if (c.status == 0) { EXPECT_EQ(end.error, "") << "a normal end writes nothing on standard error"; }
         }
         TerminalModes m = t.modes();
         EXPECT_FALSE(m.alternate_screen);

@@ -131,10 +131,7 @@ TEST(KromatsOnASmallTerminal, NoticeIsLeftWithQEscOrCtrlCAndNothingIsCreated) {
         EXPECT_LE(std::abs((first - 1) - (t.rows() - last)), 1) << t.dump();
 
         k.press(t);
-        const Ending end = t.wait_for_end();
-        ASSERT_TRUE(end.ended) << t.dump();
-        EXPECT_FALSE(end.signalled);
-        EXPECT_EQ(end.status, 0);
+        expect_clean_end(t);
         EXPECT_TRUE(std::filesystem::is_empty(empty.path())) << "no file opened or created";
         const TerminalModes m = t.modes();
         EXPECT_FALSE(m.alternate_screen);

@@ -24,6 +24,7 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     // status of a pane whose process ends at once.
     test_support::Workspace scratch;
     const std::filesystem::path status_file = scratch.path() / "status";
+    const std::filesystem::path error_file = scratch.path() / "stderr";
     test_support::Workspace ws;
     copy_example_workspace(ws.path());
     const auto before = directory_contents(ws.path());
@@ -33,7 +34,8 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
         tmux.tmux("new-session -d -s kromats -x 80 -y 25 -c " + shell_quoted(ws.path().string()) +
                   " \\; set-option -g default-terminal tmux-256color \\; set-option -g remain-on-exit on"
                   " \\; respawn-pane -k -t kromats " +
-                  shell_quoted(shell_quoted(binary().string()) + "; echo $? >" + shell_quoted(status_file.string())));
+                  shell_quoted(shell_quoted(binary().string()) + " 2>" + shell_quoted(error_file.string()) +
+                               "; echo $? >" + shell_quoted(status_file.string())));
     ASSERT_EQ(started.status, 0) << started.output;
 
     ASSERT_TRUE(tmux.wait_for("Template for new styles")) << tmux.capture();
@@ -56,6 +58,7 @@ TEST(KromatsUnderTmux, DrawsTheCatalogInColourAndEndsCleanly) {
     auto end = std::chrono::steady_clock::now() + 15s;
     while (file_bytes(status_file).empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(file_bytes(status_file), "0\n") << tmux.capture();
+    EXPECT_EQ(file_bytes(error_file), "") << "a normal end writes nothing on standard error";
     EXPECT_EQ(directory_contents(ws.path()), before);
 }
 

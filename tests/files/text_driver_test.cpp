@@ -49,7 +49,10 @@ TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
         {"stray bytes kept",
          std::string("\x1a\xb0\xdb\x00z\n", 6) + "after\n",
          {std::string("\x1a\xb0\xdb\x00z", 5), "after"}},
-        {"lone CR is a byte", "a\rb\n", {"a\rb"}},
+        {"CR inside a line is a byte", "a\rb\n", {"a\rb"}},
+        {"CR before trailing blanks ends the line", "a\r  \nb \r\r\n", {"a", "b"}},
+        {"CR ends the last line", "a\nb\r", {"a", "b"}},
+        {"lone CR after the last line end is an empty line", "a\n\r", {"a", ""}},
         {"leading byte-order mark skipped", "\xEF\xBB\xBF*x\n001\n", {"*x", "001"}},
         {"byte-order mark alone", "\xEF\xBB\xBF", {}},
         {"only a leading mark is one",
@@ -330,6 +333,79 @@ TEST_F(TextDriver, TheRewriteKeepsTheFilesPermissions) {
     append("y");
     ASSERT_EQ(style(fn::close), 0);
     EXPECT_EQ(std::filesystem::status("s.sty").permissions(), std::filesystem::perms(0640));
+}
+
+// The hidden temporaries of rewrites in a directory.
+Lines temporaries_in(const std::filesystem::path& dir) {
+    Lines names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().front() == '.') names.push_back(e.path().filename().string());
+    return names;
+}
+
+// A style kept in a folder of its own and linked in: the rewrite replaces the file the
+// links lead to (relative links read from their own directory), and the links stay.
+TEST_F(TextDriver, ARewriteThroughTheUsersOwnLinksReplacesTheFileTheyLeadTo) {
+    test_support::Workspace dots;
+    dots.write("kept.sty", "old\n");
+    std::filesystem::create_symlink("kept.sty", dots.path() / "alias.sty");
+    std::filesystem::current_path(workspace_.path());
+    std::filesystem::create_symlink(dots.path() / "alias.sty", "blue.sty");
+    ASSERT_EQ(open_style("BLUE.sty"), 0);
+    EXPECT_EQ(read_all(), (Lines{"old"}));
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("new");
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(dots.read("kept.sty"), "new\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("blue.sty"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dots.path() / "alias.sty"));
+    EXPECT_EQ(temporaries_in("."), Lines{});
+    EXPECT_EQ(temporaries_in(dots.path()), Lines{});
+}
+
+// A link that someone else made in the directory is not followed by a rewrite (reading
+// through it is harmless): refused, naming the link, and nothing changes; unless the
+// directory is that user's own, as the kernel's protected_symlinks rule allows.
+TEST_F(TextDriver, ARewriteThroughAnotherUsersLinkIsRefusedWithItsName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    const uid_t other = 65534;  // nobody
+    test_support::Workspace dots;
+    dots.write("kept.sty", "old\n");
+    std::filesystem::current_path(workspace_.path());
+    std::filesystem::create_symlink(dots.path() / "kept.sty", "blue.sty");
+    ASSERT_EQ(::lchown("blue.sty", other, other), 0);
+
+    ASSERT_EQ(open_style("blue.sty"), 0);
+    EXPECT_EQ(read_all(), (Lines{"old"}));
+    EXPECT_EQ(style(fn::empty_file), err::link_not_followed);
+    EXPECT_EQ(error_text(), "Link Not Followed: blue.sty is owned by another user");
+    EXPECT_EQ(error_file(), "blue.sty");
+    EXPECT_EQ(read_all(), (Lines{"old"})) << "the open is as it was";
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(dots.read("kept.sty"), "old\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("blue.sty"));
+    EXPECT_EQ(temporaries_in("."), Lines{});
+    EXPECT_EQ(temporaries_in(dots.path()), Lines{});
+
+    ASSERT_EQ(::chown(".", other, other), 0);  // the link's owner owns the directory
+    ASSERT_EQ(open_style("blue.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("new");
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(dots.read("kept.sty"), "new\n");
+}
+
+// A rewrite is atomic, so a name that shares its file with another (a hard link) gets a
+// file of its own: the other name keeps the old content.
+TEST_F(TextDriver, ARewriteGivesAHardLinkedNameItsOwnFile) {
+    workspace_.write("h.sty", "old\n");
+    std::filesystem::create_hard_link("h.sty", "other.sty");
+    ASSERT_EQ(open_style("h.sty"), 0);
+    ASSERT_EQ(style(fn::empty_file), 0);
+    append("new");
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("h.sty"), "new\n");
+    EXPECT_EQ(workspace_.read("other.sty"), "old\n");
 }
 
 TEST_F(TextDriver, NamesMatchWithoutCase) {

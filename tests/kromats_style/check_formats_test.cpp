@@ -127,7 +127,7 @@ TEST_F(CheckFormats, AStyleFileWithOtherHardLinksIsAWarning) {
     EXPECT_EQ(run.out,
               "T.sty: warning: the file has 1 other hard link: a Save in kromats gives this name a file of its own "
               "[other-hard-links]\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(tool({"check", "--strict"}).status, 1);
     std::filesystem::remove(dir() / "T.backup");
     run = tool({"check"});

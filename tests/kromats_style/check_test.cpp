@@ -64,6 +64,7 @@ TEST_F(Check, FindsWhatIsWrongInTheLinesOfAStyleFile) {
         const ToolRun run = tool({"check"});
         EXPECT_EQ(run.out, c.findings);
         EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, "") << "findings go to standard output";
     }
 }
 
@@ -88,7 +89,7 @@ TEST_F(Check, KeepsTheTemplateOutOfTheDirectoryFindings) {
     write("default.sty", "001,031,007,a\n");
     const ToolRun run = tool({"check"});
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
 }
 
 TEST_F(Check, ReportsAStyleFileThatCannotBeRead) {
@@ -108,7 +109,7 @@ TEST_F(Check, NamedStylesOnlyAndNoDirectoryFindings) {
     EXPECT_EQ(run.out,
               "T.sty:1:5: warning: \"a\": colour 24 is Grey on Blue: its contrast 1.78:1 is below 3:1 "
               "[low-contrast]\n");
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
 
     run = tool({"check", "NOPE", "U"});
     EXPECT_EQ(run.out,
@@ -149,6 +150,7 @@ TEST_F(Check, StrictAndTheContrastThresholdDecideTheStatus) {
         const ToolRun run = tool(c.arguments);
         EXPECT_EQ(run.out, c.findings);
         EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, "") << "findings go to standard output";
     }
 }
 
@@ -156,7 +158,7 @@ TEST_F(Check, TheShippedExamplesPassStrict) {
     // A workspace started from the examples, the template included, passes a strict CI check.
     use_example_workspace();
     const ToolRun run = tool({"check", "--strict"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out, "");
 }
 

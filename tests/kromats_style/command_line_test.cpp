@@ -11,11 +11,11 @@ class CommandLine : public StyleWorkspace {};
 
 TEST_F(CommandLine, HelpAndVersion) {
     ToolRun run = tool({"--version"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out, "kromats-style " + std::string(kromats::build::version) + "\n");
 
     run = tool({"--help"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_TRUE(run.out.starts_with("Usage: kromats-style [-C DIR] COMMAND [ARGUMENTS]\n")) << run.out;
     EXPECT_EQ(tool({"-h"}).out, run.out);
     EXPECT_EQ(tool({"help"}).out, run.out);
@@ -23,9 +23,8 @@ TEST_F(CommandLine, HelpAndVersion) {
         SCOPED_TRACE(command);
         EXPECT_NE(run.out.find("\n  " + std::string(command) + " "), std::string::npos);
         const ToolRun help = tool({command, "--help"});
-        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(ended_cleanly(help));
         EXPECT_TRUE(help.out.starts_with("Usage: kromats-style [-C DIR] " + std::string(command) + " ")) << help.out;
-        EXPECT_EQ(help.err, "");
         EXPECT_EQ(tool({command, "-h"}).out, help.out);
         EXPECT_EQ(tool({"help", command}).out, help.out);
     }
@@ -111,7 +110,7 @@ TEST_F(CommandLine, ListsTheCatalogOfTheDirectoryGiven) {
         "BLUE      Light text on blue\nDARK      Grey and green on black\nDEFAULT   Template for new styles\n";
     const std::filesystem::path elsewhere = dir().parent_path();
     ToolRun run = run_tool({"-C", dir().string(), "list"}, elsewhere);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out, expected);
     run = run_tool({"-C" + dir().string(), "list", "--json"}, elsewhere);
     EXPECT_EQ(run.out,

@@ -13,9 +13,9 @@ protected:
 
 TEST_F(Copy, AddsTheStyleWithItsFileCopiedByteForByte) {
     ToolRun run = tool({"copy", "dark", "NIGHT"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     run = tool({"copy", "BLUE", "SEA", "The sea at noon"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     // Comments and all: the file is copied, not rewritten.
     EXPECT_EQ(read("NIGHT.sty"), read("dark.sty"));
     EXPECT_EQ(read("SEA.sty"), read("blue.sty"));

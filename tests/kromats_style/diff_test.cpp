@@ -36,7 +36,7 @@ TEST_F(Diff, NamesTheElementsThatDiffer) {
 
     // Comments, order of lines and how numbers are written are not the elements.
     run = tool({"diff", "A", "SAME"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out, "");
 }
 
@@ -61,14 +61,14 @@ TEST_F(Diff, AStyleOfAnotherWorkspace) {
     write_catalog({{"A", "elsewhere"}});
     std::filesystem::current_path(dir());
     ToolRun run = tool({"diff", "A", "other/A"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     run = tool({"diff", "other/A", "B"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find("only in other/A\n"), std::string::npos) << run.out;
 
     // Under -C, DIR/NAME is still taken from where the command ran.
     run = tool({"-C", "other", "diff", "A", "other/A"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     run = tool({"-C", "other", "diff", "A", "./B"});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.out.find("only in ./B\n"), std::string::npos) << run.out;

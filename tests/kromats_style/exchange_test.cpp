@@ -1,11 +1,10 @@
 // export and import: a style goes out as JSON (or as its style file) and comes back the same.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 
 #include "style_workspace.h"
+#include "support/file_size_limit.h"
 
 namespace style_tool {
 namespace {
@@ -23,7 +22,7 @@ protected:
 
 TEST_F(Exchange, JsonRoundTripUnderANewName) {
     const ToolRun exported = tool({"export", "BLUE"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(ended_cleanly(exported));
     EXPECT_TRUE(
         exported.out.starts_with("{\n"
                                  "  \"version\": 1,\n"
@@ -42,10 +41,10 @@ TEST_F(Exchange, JsonRoundTripUnderANewName) {
         << exported.out;
 
     const ToolRun imported = tool({"import", "COPY", "-"}, exported.out);
-    ASSERT_EQ(imported.status, 0) << imported.err;
+    ASSERT_TRUE(ended_cleanly(imported));
     EXPECT_EQ(imported.out, "");
     const ToolRun again = tool({"export", "COPY"});
-    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_TRUE(ended_cleanly(again));
     EXPECT_EQ(without_name(again.out), without_name(exported.out));
     EXPECT_NE(again.out.find("\"name\": \"COPY\""), std::string::npos) << again.out;
 
@@ -59,12 +58,12 @@ TEST_F(Exchange, JsonRoundTripUnderANewName) {
 
 TEST_F(Exchange, StyleFileFormatRoundTrip) {
     const ToolRun exported = tool({"export", "DARK", "--format", "sty"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(ended_cleanly(exported));
     // The file as Save writes it: no comment, one normalised line per element.
     EXPECT_TRUE(exported.out.starts_with("001,007,007,Window background\n002,002,007,Window frame\n")) << exported.out;
     EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 22);
 
-    ASSERT_EQ(tool({"import", "NIGHT", "--format=sty"}, exported.out).status, 0);
+    ASSERT_TRUE(ended_cleanly(tool({"import", "NIGHT", "--format=sty"}, exported.out)));
     EXPECT_EQ(read("NIGHT.sty"), exported.out);
     EXPECT_EQ(tool({"export", "NIGHT", "--format", "sty"}).out, exported.out);
 }
@@ -75,7 +74,7 @@ TEST_F(Exchange, ImportTakesItsFileFromWhereTheCommandRanAlsoUnderDirectory) {
     std::filesystem::create_directory(elsewhere);
     write("blue.json", tool({"export", "BLUE"}).out);
     ToolRun run = tool({"-C", "elsewhere", "import", "SEA", "blue.json"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(ended_cleanly(run));
     EXPECT_EQ(e2e::file_bytes(elsewhere / "SEA.sty"), tool({"export", "BLUE", "--format", "sty"}).out);
     // A file that is only in DIR is not found from where the command ran.
     std::filesystem::rename(dir() / "blue.json", elsewhere / "only-here.json");
@@ -89,7 +88,7 @@ TEST_F(Exchange, ImportIntoAStyleReplacesItsElementsAndKeepsItsDescription) {
         "{\"description\": \"not taken: BLUE exists\", \"elements\": [\n"
         "  {\"tag\": 7, \"colour\": 30, \"mono\": 15, \"description\": \" Title, active\"}]}";
     const ToolRun run = tool({"import", "blue", "-"}, json);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(ended_cleanly(run));
     EXPECT_EQ(read("blue.sty"), "007,030,015, Title, active\n");
     EXPECT_FALSE(exists("BLUE.sty"));  // the file the name reaches, in its own letter case
     const std::vector<e2e::CatalogEntry> catalog = e2e::read_catalog();
@@ -106,28 +105,7 @@ TEST_F(Exchange, ImportOfANewStyleNeverTakesOverAFileNoStyleNames) {
     EXPECT_EQ(contents(), before);
 }
 
-// Files of the processes started while it lives cannot grow past `bytes`: a write beyond
-// that fails (EFBIG) as on a full disk, instead of ending the writer with SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        ::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t previous_ = SIG_DFL;
-};
+using test_support::FileSizeLimit;
 
 TEST_F(Exchange, ANewStyleWhoseRecordIsRefusedLeavesNoFileBehind) {
     // The new style's file is small enough to be written, the catalog cannot grow by the
@@ -144,13 +122,31 @@ TEST_F(Exchange, ANewStyleWhoseRecordIsRefusedLeavesNoFileBehind) {
     EXPECT_EQ(contents(), before) << run.err;
 }
 
+// Under `ulimit -f 0` no byte can be written: the style file's write fails as on a full
+// disk, is reported, and neither the file nor its temporary stays; the import can then be
+// done again once the limit is gone.
+TEST_F(Exchange, AnImportThatCannotWriteAByteFailsAndLeavesNothing) {
+    const std::string input =
+        R"({"description": "d", "elements": [{"tag": 1, "colour": 31, "mono": 7, "description": "x"}]})";
+    const auto before = contents();
+    ToolRun run;
+    {
+        FileSizeLimit limit(0);
+        run = tool({"import", "NEW", "-"}, input);
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "kromats-style: NEW.sty: Disk Full\n");
+    EXPECT_EQ(contents(), before) << "no NEW.sty, no temporary of it";
+    EXPECT_TRUE(ended_cleanly(tool({"import", "NEW", "-"}, input)));
+}
+
 TEST_F(Exchange, DescriptionsTravelAsTheDisplayShowsThem) {
     // Code page 437 bytes in the file (0x82 is é, 0x09 shows as ○), UTF-8 in the JSON.
     write("blue.sty", "001,031,007,Caf\x82 \x09 list\n");
     const ToolRun exported = tool({"export", "BLUE"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
+    ASSERT_TRUE(ended_cleanly(exported));
     EXPECT_NE(exported.out.find("\"description\": \"Café ○ list\""), std::string::npos) << exported.out;
-    ASSERT_EQ(tool({"import", "CAFE"}, exported.out).status, 0);
+    ASSERT_TRUE(ended_cleanly(tool({"import", "CAFE"}, exported.out)));
     EXPECT_EQ(read("CAFE.sty"), "001,031,007,Caf\x82 \x09 list\n");
 }
 

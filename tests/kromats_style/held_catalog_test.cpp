@@ -45,15 +45,15 @@ TEST_F(HeldCatalog, ChangesAreRefusedAndReadingGoesOn) {
             EXPECT_EQ(contents(), before);
         }
         const ToolRun listed = tool({"list"});
-        EXPECT_EQ(listed.status, 0) << listed.err;
+        EXPECT_TRUE(ended_cleanly(listed));
         EXPECT_EQ(
             listed.out,
             "BLUE      Light text on blue\nDARK      Grey and green on black\nDEFAULT   Template for new styles\n");
-        EXPECT_EQ(tool({"export", "BLUE"}).status, 0);
+        EXPECT_TRUE(ended_cleanly(tool({"export", "BLUE"})));
     }
     // Let go, the same copy goes through.
     const ToolRun run = tool({"copy", "BLUE", "BLUE2"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(read("BLUE2.sty"), read("blue.sty"));
 }
 

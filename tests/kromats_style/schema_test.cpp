@@ -51,7 +51,7 @@ TEST_F(Schema, EveryExportIsValid) {
     for (const char* style : {"BLUE", "DARK", "DEFAULT", "ODD", "EMPTY", "LONGNAME"}) {
         SCOPED_TRACE(style);
         const ToolRun exported = tool({"export", style});
-        ASSERT_EQ(exported.status, 0) << exported.err;
+        ASSERT_TRUE(ended_cleanly(exported));
         const auto [status, reason] = validate(exported.out);
         EXPECT_EQ(status, 0) << reason;
     }

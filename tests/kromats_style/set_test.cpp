@@ -45,7 +45,7 @@ TEST_F(Set, ChangesOneElementAndLeavesEveryOtherLine) {
         std::vector<std::string> arguments{"set", "t"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ToolRun run = tool(arguments);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(ended_cleanly(run));
         EXPECT_EQ(run.out, "");
         const std::size_t at = expected.find(c.arguments[0] == "1" ? "1,31" : "002,");
         ASSERT_NE(at, std::string::npos);

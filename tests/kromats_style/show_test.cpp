@@ -42,7 +42,7 @@ TEST_F(Show, PlainWhereTheOutputIsNoTerminal) {
         std::vector<std::string> arguments{"show", "T"};
         if (option) arguments.push_back(how[0]);
         const ToolRun run = on_terminal(arguments, option ? std::vector<std::string>{"TERM=xterm-256color"} : how);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(ended_cleanly(run));
         EXPECT_EQ(run.out, plain);
     }
 }
@@ -50,7 +50,7 @@ TEST_F(Show, PlainWhereTheOutputIsNoTerminal) {
 TEST_F(Show, PaintsTheDescriptionInItsColourAttribute) {
     // Light White on Blue and Light Cyan on Blue: the xterm-256 indices kromats paints with.
     ToolRun run = on_terminal({"show", "T"}, {"TERM=xterm-256color"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out, heading + first_columns + "\x1b[38;5;231;48;5;19m" + band("Window background") + "\x1b[0m\n" +
                            second_columns + "\x1b[38;5;87;48;5;19m" + band("Frame") + "\x1b[0m\n");
 
@@ -78,7 +78,7 @@ TEST_F(Show, ColorWhenDecidesOverTheTerminal) {
 TEST_F(Show, MonoPaintsTheMonoAttributeInItsRendition) {
     write("T.sty", "001,031,007,White on black\n002,027,112,Black on white\n003,031,015,Bright\n004,031,119,Gone\n");
     const ToolRun run = on_terminal({"show", "T", "--mono"}, {"TERM=xterm-256color"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ended_cleanly(run));
     EXPECT_EQ(run.out, heading +
                            // White on Black is the plain rendition: nothing to paint.
                            first_columns + "White on black\n" + second_columns + "\x1b[7m" + band("Black on white") +

@@ -23,6 +23,14 @@ using Records = std::vector<std::pair<std::string, std::string>>;  // name, desc
 // no open of this process stands in the tool's way.
 void write_catalog(const Records& records);
 
+// A run that ended normally: status 0 and nothing on standard error.
+inline testing::AssertionResult ended_cleanly(const ToolRun& run) {
+    if (run.status == 0 && run.err.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "status " << run.status << ", standard error:\n"
+                                       << run.err << "standard output:\n"
+                                       << run.out;
+}
+
 class StyleWorkspace : public testing::Test {
 protected:
     const std::filesystem::path& dir() const { return workspace_.path(); }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
 #include "runtime/queues.h"
 #include "style_scenario.h"
 #include "support/workspace.h"
@@ -181,6 +183,51 @@ TEST(ElementList, SaveWritesNormalisedLinesAndASecondSaveReproducesThem) {
 
     expect_clean_end(run_element_list("MIXED.sty", Script().keys("Alt+v")));
     EXPECT_EQ(ws.read("MIXED.sty"), first) << "character for character";
+}
+
+// The element list leaves its style file open when it returns; the end of the program
+// closes it (and every other), so that nothing of the open files is left for the
+// destruction of statics at exit, whose order nothing fixes (a buffer handed back to a
+// keeper already destroyed was freed twice).
+TEST(ElementList, TheEndOfTheProgramClosesTheStyleFileLeftOpen) {
+    test_support::Workspace ws;
+    ws.write("ONE.sty", "001,031,007,One\n");
+    expect_clean_end(run_element_list("ONE.sty", Script().keys("Alt+a")));
+    (void)rt::ZORASCII(rt::fn::close, kromats::data().STY_FILE, {});
+    EXPECT_EQ(rt::error_code(), rt::err::not_open) << "the style file stays open after the end of the program";
+}
+
+// A CR at a line's end, after its trailing blanks, is a line end, as is a lone CR on the
+// last line: a Save carries no CR to a line's end, and a Save of a Save writes the same.
+TEST(ElementList, CarriageReturnsAtLineEndsAreLineEndsAndSavesAreStable) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> saved;
+    };
+    const std::string thirty_nine(39, 'd');
+    const Case cases[] = {
+        {"before trailing blanks",
+         "001,031,007,Before blanks\r   \n002,078,007,Next\r\n",
+         {"001,031,007,Before blanks", "002,078,007,Next"}},
+        {"on the last line, without a line end",
+         "001,031,007,First\n002,078,007,Last\r",
+         {"001,031,007,First", "002,078,007,Last"}},
+        {"alone after the last line end", "001,031,007,Only\n\r", {"001,031,007,Only"}},
+        {"several, blanks among them", "001,031,007,Twice \r \r\n", {"001,031,007,Twice"}},
+        {"where the description is cut", "001,031,007," + thirty_nine + "\rcut off\n", {"001,031,007," + thirty_nine}},
+        {"inside a description: kept", "001,031,007,a\rb\n", {"001,031,007,a\rb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::Workspace ws;
+        ws.write("CR.sty", c.content);
+        expect_clean_end(run_element_list("CR.sty", Script().keys("Alt+v")));
+        const std::string first = ws.read("CR.sty");
+        EXPECT_EQ(lines_of(first), c.saved);
+        expect_clean_end(run_element_list("CR.sty", Script().keys("Alt+v")));
+        EXPECT_EQ(ws.read("CR.sty"), first) << "a Save of a Save";
+    }
 }
 
 TEST(ElementList, AByteOrderMarkIsNoPartOfTheFirstLineAndSaveWritesNone) {

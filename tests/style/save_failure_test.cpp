@@ -4,6 +4,7 @@
 // process's file size limit, which stops the rewrite part of the way through.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -96,6 +97,45 @@ TEST(SaveFailure, TheListStaysOpenWithItsChangesToSaveAgainOrCancel) {
         expect_clean_end(out);
         EXPECT_EQ(ws.read("FULL.sty"), style_content(c.mono_in_file));
     }
+}
+
+// A style file that is a symbolic link another user made: Save refuses it with a message
+// that names the link, the element list stays with its change, and the file it leads to
+// is untouched; once the link is the user's own, Save writes through it.
+TEST(SaveFailure, ALinkOfAnotherUserIsNotFollowedAndTheListKeepsItsChanges) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    test_support::Workspace dots;
+    const std::string original = style_content(0x07);
+    dots.write("kept.sty", original);
+    test_support::Workspace ws;
+    std::filesystem::create_symlink(dots.path() / "kept.sty", "LINK.sty");
+    ASSERT_EQ(::lchown("LINK.sty", 65534, 65534), 0);
+
+    Script s;
+    s.keys("Down Alt+m Down Enter");  // element 2's mono 0x07: one grid row down is 0x17
+    s.keys("Alt+v");
+    s.check([](const Snapshot& d) {
+        EXPECT_TRUE(shows(d, "Link Not Followed: LINK.sty is owned by another user")) << d.dump();
+        EXPECT_TRUE(shows(d, "could not be saved")) << d.dump();
+    });
+    s.keys("Enter");
+    s.check([&](const Snapshot& d) {
+        const auto o = find_element_list(d);
+        ASSERT_TRUE(o.has_value()) << "the element list has gone\n" << d.dump();
+        EXPECT_EQ(d.attribute(o->row + 19, o->column + 12), 0x17) << d.attribute_dump();
+        EXPECT_EQ(dots.read("kept.sty"), original);
+        EXPECT_TRUE(std::filesystem::is_symlink("LINK.sty"));
+        EXPECT_EQ(hidden_files(), 0);
+        ASSERT_EQ(::lchown("LINK.sty", ::geteuid(), ::getegid()), 0);
+    });
+    s.keys("Alt+v");
+    const Outcome out = run_program(std::move(s), [] {
+        kromats::data().STYLE_FILE_NAME = "LINK.sty";
+        SELECT_STYLE();
+    });
+    expect_clean_end(out);
+    EXPECT_EQ(dots.read("kept.sty"), style_content(0x17));
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.sty"));
 }
 
 }  // namespace

@@ -72,10 +72,11 @@ public:
     }
 
     // Runs argv on the terminal as its controlling terminal, with env added to the
-    // environment (NAME=value), in directory dir when given. Returns false when the
+    // environment (NAME=value), in directory dir when given; its standard error goes to
+    // error_fd when one is given, to the terminal otherwise. Returns false when the
     // terminal could not be made.
     bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-               const std::string& dir = {}) {
+               const std::string& dir = {}, int error_fd = -1) {
         winsize ws{};
         ws.ws_row = static_cast<unsigned short>(rows_);
         ws.ws_col = static_cast<unsigned short>(columns_);
@@ -89,8 +90,9 @@ public:
             ::ioctl(slave_, TIOCSCTTY, 0);
             ::dup2(slave_, 0);
             ::dup2(slave_, 1);
-            ::dup2(slave_, 2);
+            ::dup2(error_fd >= 0 ? error_fd : slave_, 2);
             if (slave_ > 2) ::close(slave_);
+            if (error_fd > 2) ::close(error_fd);
             if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
             for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
             std::vector<char*> args;

@@ -1,7 +1,9 @@
 #include "support/terminal_session.h"
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -26,10 +28,32 @@ std::optional<int> display_colour(int index) {
 }  // namespace
 
 TerminalSession::TerminalSession(const std::filesystem::path& binary, const std::filesystem::path& dir, int rows,
-                                 int columns, std::string term)
+                                 int columns, std::string term, ErrorOutput errors)
     : terminal_(rows, columns) {
-    if (!terminal_.start({binary.string()}, {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, dir.string()))
+    if (errors == ErrorOutput::kept_apart) {
+        error_fd_ = ::memfd_create("kromats-stderr", MFD_CLOEXEC);
+        if (error_fd_ < 0) throw std::runtime_error("no file for the standard error of " + binary.string());
+    }
+    if (!terminal_.start({binary.string()}, {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, dir.string(),
+                         error_fd_))
         throw std::runtime_error("no pseudo-terminal for " + binary.string());
+}
+
+TerminalSession::~TerminalSession() {
+    if (error_fd_ >= 0) ::close(error_fd_);
+}
+
+std::string TerminalSession::read_error_output() const {
+    std::string out;
+    if (error_fd_ < 0) return out;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(error_fd_, buffer, sizeof buffer, at);
+        if (n <= 0) break;
+        out.append(buffer, std::size_t(n));
+        at += n;
+    }
+    return out;
 }
 
 bool TerminalSession::wait_until(const std::function<bool()>& pred, std::chrono::milliseconds deadline) {
@@ -51,6 +75,7 @@ Ending TerminalSession::wait_for_end(std::chrono::milliseconds deadline) {
     ending_.ended = true;
     ending_.signalled = status >= 128;
     ending_.status = ending_.signalled ? status - 128 : status;
+    ending_.error = read_error_output();
     return ending_;
 }
 

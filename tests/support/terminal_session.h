@@ -44,8 +44,14 @@ struct Cell {
 struct Ending {
     bool ended = false;  // false: still running at the deadline
     bool signalled = false;
-    int status = -1;  // exit status, or the signal number when signalled
+    int status = -1;    // exit status, or the signal number when signalled
+    std::string error;  // what it wrote on standard error, when that was kept apart
 };
+
+// Where the program's standard error goes: kept apart from the screen (the usual, so that
+// a test can see that a normal end writes nothing there), or onto the terminal like its
+// screen, as in a shell.
+enum class ErrorOutput { kept_apart, on_terminal };
 
 // The terminal modes that a program must give back when it ends.
 struct TerminalModes {
@@ -62,7 +68,11 @@ public:
     // Starts the binary in dir on an 80 x 25 (or given) pseudo-terminal, with a UTF-8
     // locale and TERM=xterm-256color unless term says otherwise.
     TerminalSession(const std::filesystem::path& binary, const std::filesystem::path& dir, int rows = 25,
-                    int columns = 80, std::string term = "xterm-256color");
+                    int columns = 80, std::string term = "xterm-256color",
+                    ErrorOutput errors = ErrorOutput::kept_apart);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Reads whatever the program wrote until pred holds or the deadline passes.
     bool wait_until(const std::function<bool()>& pred, std::chrono::milliseconds deadline = screen_deadline);
@@ -97,7 +107,10 @@ public:
     void resize(int rows, int columns) { terminal_.resize(rows, columns); }
 
 private:
+    std::string read_error_output() const;
+
     pty_test::PtyTerminal terminal_;
+    int error_fd_ = -1;  // an unnamed file that holds the program's standard error
     Ending ending_;
 };
 

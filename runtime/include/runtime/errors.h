@@ -32,6 +32,9 @@ inline constexpr std::uint16_t file_too_large = 49;    // larger than a file of 
 inline constexpr std::uint16_t not_regular_file = 50;  // a directory, FIFO, device, socket or broken link
 inline constexpr std::uint16_t already_open = 52;      // counts as a successful open
 inline constexpr std::uint16_t not_open = 53;
+// A rewrite through a symbolic link that neither the user running the program nor the
+// owner of the link's directory owns: the link is not followed.
+inline constexpr std::uint16_t link_not_followed = 54;
 inline constexpr std::uint16_t file_exists = 80;    // a create that would replace an existing file
 inline constexpr std::uint16_t invalid_name = 123;  // a name that could leave the directory
 }  // namespace err

@@ -44,6 +44,10 @@ std::span<std::uint8_t> bytes_of(Record& record) {
     return {reinterpret_cast<std::uint8_t*>(&record), sizeof record};
 }
 
+// Called first by each program (kromats, kromats-style): a write beyond the file size
+// limit (ulimit -f) then fails with "Disk Full" instead of ending the process.
+void fail_writes_beyond_size_limit();
+
 // Called by halt and at normal end so that open files reach disk; drivers and the display
 // register here. Each hook is registered once (a second add is ignored) and they run
 // in reverse order of registration, once per end of the program.
