@@ -45,8 +45,8 @@ using namespace libkromats;
 extern "C" {
 
 kromats_status kromats_catalog_read(const char* directory, kromats_catalog** catalog) {
+    if (catalog) *catalog = nullptr;
     if (!directory || !catalog) return KROMATS_INVALID_ARGUMENT;
-    *catalog = nullptr;
     try {
         auto listed = std::make_unique<kromats_catalog>();
         const kromats_status status = visit(directory, [&](VisitBlock& b) { return list_catalog(b, *listed); });

@@ -76,8 +76,8 @@ using namespace libkromats;
 extern "C" {
 
 kromats_status kromats_style_read_file(const char* path, kromats_style** style) {
+    if (style) *style = nullptr;
     if (!path || !style) return KROMATS_INVALID_ARGUMENT;
-    *style = nullptr;
     const std::string_view p(path);
     const std::size_t slash = p.rfind('/');
     try {
@@ -90,8 +90,8 @@ kromats_status kromats_style_read_file(const char* path, kromats_style** style) 
 }
 
 kromats_status kromats_style_read(const char* directory, const char* name, kromats_style** style) {
+    if (style) *style = nullptr;
     if (!directory || !name || !style) return KROMATS_INVALID_ARGUMENT;
-    *style = nullptr;
     // A name with a directory part would leave the directory named.
     if (*name == '\0' || std::strchr(name, '/')) return KROMATS_INVALID_NAME;
     try {
