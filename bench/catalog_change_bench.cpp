@@ -11,6 +11,7 @@
 #include "catalog_fixture.h"
 #include "catalog_sizes.h"
 #include "floors.h"
+#include "kromats/live_block.h"
 #include "paired_rounds.h"
 #include "runtime/errors.h"
 #include "sqlite_catalog.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench_workspace.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/errors.h"
 #include "support/catalog_log.h"
 

@@ -6,8 +6,8 @@
 #include <chrono>
 
 #include "kromat01/colour_grid_screen.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/headless.h"
 #include "runtime/screens.h"
 

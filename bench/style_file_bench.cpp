@@ -12,7 +12,7 @@
 #include "bench_workspace.h"
 #include "floors.h"
 #include "kromat03/element_list.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "paired_rounds.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"

@@ -11,8 +11,8 @@
 
 #include "kromat01/colour_grid_screen.h"
 #include "kromat04/grid_positions.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/keys.h"
 #include "runtime/screens.h"
 #include "selection_frame.h"

@@ -10,8 +10,8 @@
 #include "kromat02/record_form_screen.h"
 #include "kromat02/style_rename.h"
 #include "kromats/file_drivers.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "request.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
@@ -97,107 +97,146 @@ bool name_missing(Request request) {
     return (request == Request::add || request == Request::change) && !d().CLR.STYLE_FILE.is_set();
 }
 
-}  // namespace
+// What the form does after one step: waits for the next event, or closes.
+enum class Next { stay, leave };
 
-extern "C" void ADD_STYLE() {
-    const int entry_key = rt::key_code();
-    const std::string entry_name = d().CLR.STYLE_FILE.clipped();  // the style a change starts from
-    rt::Text<30> request_line = rt::Text<30>::blank_text();
+// The form as ADD_STYLE opened it.
+struct Form {
+    rt::ScreenHandle screen = 0;
+    rt::ScreenHandle warning = 0;
     Request request = Request::none;
-    rt::set_screen_state_word(1, 0);
+    std::string entry_name;  // the style a change starts from
+};
 
-    const rt::ScreenHandle form = rt::load_screen(kromat02::record_form_screen);
-    rt::bind_fields(form, {d().CLR.STYLE_FILE, d().CLR.DESCRIPTION, request_line});
-    const rt::ScreenHandle warning = rt::load_screen(kromat02::default_warning_screen);
+void close_form(const Form& form) {
+    rt::close_screen(form.warning);
+    rt::free_screen(form.warning);
+    rt::close_screen(form.screen);
+    rt::free_screen(form.screen);
+}
 
-    auto back_to_name = [] {
-        rt::select_field(style_file_field);
-        rt::display_fields(0, 0);
-    };
-    auto exit = [&] {
-        rt::close_screen(warning);
-        rt::free_screen(warning);
-        rt::close_screen(form);
-        rt::free_screen(form);
-    };
+Next back_to_name() {
+    rt::select_field(style_file_field);
+    rt::display_fields(0, 0);
+    return Next::stay;
+}
 
-    if (entry_key == rt::key::del && is_default_style(entry_name)) {
-        warn_default(warning);
-        return exit();
+// OK completes the form through the focus: the name field takes it first, then no field
+// does, and the next step finds the focus at 0.
+void ask_for_completion() {
+    rt::select_field(style_file_field);
+    rt::select_field(0);
+}
+
+bool completion_asked() { return rt::focused_field() == 0; }
+
+// The catalog's answer to the request: done (a deleted style loses its file), a
+// duplicate name (the focus goes back to it), or an error after which only Cancel is left.
+Next take_answer(Request request) {
+    const std::uint16_t code = rt::error_code();
+    if (code == 0) {
+        if (request == Request::remove) kromat02::remove_style_file();
+        return Next::leave;
     }
-
-    kromats::OPEN_FILE(kromats::catalog_driver, d().COLORS);
-
-    request = kromat02::request_for(entry_key);
-    request_line = rt::centre(kromat02::request_text(request), 30);
-    if (request == Request::add) {
-        // A new style starts from an empty form.
-        rt::clear(rt::bytes_of(d().CLR), d().CLR$TYPE.view());
+    if (code == rt::err::duplicate_key) {
+        report_duplicate_key();
+        return back_to_name();
     }
+    report_update_error(request);
+    rt::disable_fields(1, rt::last_field());
+    rt::enable_fields(cancel_button, cancel_button);
+    rt::select_field(cancel_button);
+    rt::display_fields(0, 0);
+    return Next::stay;
+}
 
-    rt::open_screen(form);
-    if (request == Request::remove) {
+// A change that gives the style a new name, with its three outcomes: done; the file could
+// not move, which the stop box shows before the focus goes back to the name; the record
+// was refused, answered like any failed change.
+Next complete_rename(const Form& form) {
+    if (rename_refused(form.entry_name, form.warning)) return back_to_name();
+    switch (kromat02::change_with_rename(form.entry_name)) {
+    case kromat02::RenameResult::done: return Next::leave;
+    case kromat02::RenameResult::file_refused: rt::stop_box(rt::error_text()); return back_to_name();
+    case kromat02::RenameResult::record_refused: break;
+    }
+    return take_answer(form.request);
+}
+
+// The form is complete: its request goes to the catalog. A form opened without a
+// request has nothing to carry out.
+Next complete(const Form& form) {
+    if (form.request == Request::none) return Next::leave;
+    if (name_missing(form.request)) return back_to_name();
+    if (form.request == Request::change && renames_style(form.entry_name)) return complete_rename(form);
+    carry_out(form.request);
+    return take_answer(form.request);
+}
+
+// Leaving the name field of an add makes the new style's file, a copy of the template,
+// under the name the field holds; a copy that fails closes the form.
+Next make_style_file() {
+    if (d().CLR.STYLE_FILE.is_set() && !kromat02::copy_template()) return Next::leave;
+    return Next::stay;
+}
+
+Next take_event(Request request) {
+    rt::accept_event();
+    const int field = rt::event_field();
+    if (rt::key_code() == rt::key::cancel && field != cancel_button) {
+        // Esc anywhere acts as the Cancel button: the next event is its press.
+        rt::select_field(cancel_button);
+        rt::press_key(rt::key::accept);
+    } else if (field == style_file_field && request == Request::add) {
+        return make_style_file();
+    } else if (field == ok_button) {
+        ask_for_completion();
+    } else if (field == cancel_button) {
+        kromats::catalog_driver(rt::fn::forget_current, d().COLORS, {0, {}, {}});
+        return Next::leave;
+    }
+    return Next::stay;
+}
+
+// One pass of the form: it is completed when OK asked for that, otherwise it takes the
+// next event.
+Next step(const Form& form) { return completion_asked() ? complete(form) : take_event(form.request); }
+
+// Shows the form for its request: empty for an add, read-only but for OK and Cancel for
+// a delete.
+void show_form(const Form& form) {
+    if (form.request == Request::add) rt::clear(rt::bytes_of(d().CLR), d().CLR$TYPE.view());
+    rt::open_screen(form.screen);
+    if (form.request == Request::remove) {
         rt::disable_fields(1, rt::last_field());
         rt::enable_fields(ok_button, cancel_button);
     }
     rt::display_fields(0, 0);
+}
 
-    for (;;) {
-        if (rt::focused_field() == 0) {
-            // The form is complete. A form opened without a request has nothing to carry out.
-            if (request == Request::none) return exit();
-            if (name_missing(request)) {
-                back_to_name();
-                continue;
-            }
-            if (request == Request::change && renames_style(entry_name)) {
-                if (rename_refused(entry_name, warning)) {
-                    back_to_name();
-                    continue;
-                }
-                const kromat02::RenameResult result = kromat02::change_with_rename(entry_name);
-                if (result == kromat02::RenameResult::done) return exit();
-                if (result == kromat02::RenameResult::file_refused) {
-                    rt::stop_box(rt::error_text());
-                    back_to_name();
-                    continue;
-                }
-                // The record was refused: reported below like any failed change.
-            } else {
-                carry_out(request);
-            }
-            const std::uint16_t code = rt::error_code();
-            if (code == 0) {
-                if (request == Request::remove) kromat02::remove_style_file();
-                return exit();
-            }
-            if (code == rt::err::duplicate_key) {
-                report_duplicate_key();
-                rt::select_field(style_file_field);
-            } else {
-                report_update_error(request);
-                rt::disable_fields(1, rt::last_field());
-                rt::enable_fields(cancel_button, cancel_button);
-                rt::select_field(cancel_button);
-            }
-            rt::display_fields(0, 0);
-            continue;
-        }
+}  // namespace
 
-        rt::accept_event();
-        const int field = rt::event_field();
-        if (rt::key_code() == rt::key::cancel && field != cancel_button) {
-            // Esc anywhere acts as the Cancel button: the next event is its press.
-            rt::select_field(cancel_button);
-            rt::press_key(rt::key::accept);
-        } else if (field == style_file_field && request == Request::add) {
-            if (d().CLR.STYLE_FILE.is_set() && !kromat02::copy_template()) return exit();
-        } else if (field == ok_button) {
-            rt::select_field(style_file_field);
-            rt::select_field(0);
-        } else if (field == cancel_button) {
-            kromats::catalog_driver(rt::fn::forget_current, d().COLORS, {0, {}, {}});
-            return exit();
-        }
+extern "C" void ADD_STYLE() {
+    const int entry_key = rt::key_code();
+    Form form;
+    form.entry_name = d().CLR.STYLE_FILE.clipped();
+    rt::Text<30> request_line = rt::Text<30>::blank_text();
+    rt::set_screen_state_word(1, 0);
+
+    form.screen = rt::load_screen(kromat02::record_form_screen);
+    rt::bind_fields(form.screen, {d().CLR.STYLE_FILE, d().CLR.DESCRIPTION, request_line});
+    form.warning = rt::load_screen(kromat02::default_warning_screen);
+
+    if (entry_key == rt::key::del && is_default_style(form.entry_name)) {
+        warn_default(form.warning);
+        return close_form(form);
     }
+
+    kromats::OPEN_FILE(kromats::catalog_driver, d().COLORS);
+    form.request = kromat02::request_for(entry_key);
+    request_line = rt::centre(kromat02::request_text(form.request), 30);
+    show_form(form);
+
+    while (step(form) == Next::stay) {}
+    close_form(form);
 }

@@ -4,7 +4,7 @@
 
 #include "kromats/build_info.h"
 #include "kromats/file_drivers.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/installed_files.h"

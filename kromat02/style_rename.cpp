@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kromats/file_drivers.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/screens.h"

@@ -1,6 +1,6 @@
 #include "kromat03/element_list.h"
 #include "kromat03/element_list_screen.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/screens.h"
 
 namespace kromat03 {

@@ -1,7 +1,7 @@
 #include "kromat03/element_list.h"
 #include "kromat03/style_line.h"
 #include "kromats/file_drivers.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/drivers.h"
 #include "runtime/queues.h"
 

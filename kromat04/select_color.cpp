@@ -2,8 +2,8 @@
 #include "kromat01/colour_grid_screen.h"
 #include "kromat04/colour_names.h"
 #include "kromat04/grid_positions.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/text.h"
 
 extern "C" void SELECT_COLOR(std::int16_t position) {

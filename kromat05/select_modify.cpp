@@ -5,8 +5,8 @@
 
 #include "kromat05/catalog_list_screen.h"
 #include "kromats/file_drivers.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/drivers.h"
 #include "runtime/keys.h"
 #include "runtime/listbox.h"

@@ -1,6 +1,6 @@
 // The program's entry point: hands the module header to the runtime.
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/program.h"
 
 namespace kromats {

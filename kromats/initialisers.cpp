@@ -1,7 +1,7 @@
 // The six initialisers and the code table through which the procedure table reaches
 // them. They have internal linkage: nothing but the table names them.
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/program.h"
 
 namespace kromats {

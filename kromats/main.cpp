@@ -2,7 +2,7 @@
 // is started from and exits with the runtime's status. Without a terminal it touches no
 // file and exits with 1.
 #include "kromats/identity.h"
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/command_line.h"
 #include "runtime/display.h"
 #include "runtime/program.h"

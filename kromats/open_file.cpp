@@ -4,8 +4,8 @@
 // The exit codes are an external interface.
 #include <string>
 
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/errors.h"
 #include "runtime/program.h"
 #include "runtime/text.h"

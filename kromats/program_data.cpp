@@ -1,5 +1,5 @@
 // The live global data block, and the exported names of the data inside it.
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 
 #include "kromats/procedures.h"
 #include "runtime/address.h"
@@ -28,36 +28,35 @@ std::span<const ExportedProcedure> exported_procedures() {
     return table;
 }
 
-// Exported data: linker symbols that lie inside the block, with the size of their datum.
-// The offsets are spelled out for the assembler and checked against the layout below.
-#define KROMATS_EXPORTED_DATA(X)          \
-    X(kromat01$, 8, 6)                    \
-    X(kromat02$, 14, 6)                   \
-    X(kromat03$, 20, 6)                   \
-    X(kromat04$, 26, 6)                   \
-    X(kromat05$, 32, 6)                   \
-    X(SELECT_MODIFY$QUEUE, 389, 40)       \
-    X(SELECT_MODIFY$TCB$QUEUE, 741, 26)   \
-    X(SELECT_MODIFY$TYPE$QUEUE, 567, 10)  \
-    X(SELECT_STYLE$MEMQUEUE, 429, 45)     \
-    X(SELECT_STYLE$TCB$MEMQUEUE, 767, 26) \
-    X(SELECT_STYLE$TYPE$MEMQUEUE, 577, 30)
+// Exported data: linker symbols that lie inside the block, each at its datum's offset
+// and as long as the datum. The figures come from the block's structure as operands of
+// an asm statement ("%c" prints an operand as a bare number); top-level asm takes no
+// operands, so the statements stand in a function that is kept but never called. The
+// directives define the symbols wherever they are assembled.
+#define KROMATS_EXPORTED_DATUM(name)                                      \
+    __asm__(".globl " #name "\n.type " #name ", STT_OBJECT\n.size " #name \
+            ", %c1\n"                                                     \
+            ".set " #name ", kromats$data + %c0\n"                        \
+            :                                                             \
+            : "i"(offsetof(ProgramData, name)), "i"(sizeof(ProgramData::name)))
 
-#define KROMATS_CHECK(name, offset, size) \
-    static_assert(offsetof(ProgramData, name) == (offset) && sizeof(ProgramData::name) == (size), #name);
-KROMATS_EXPORTED_DATA(KROMATS_CHECK)
-#undef KROMATS_CHECK
+namespace {
 
-#define KROMATS_SYMBOL(name, offset, size) \
-    ".globl " #name                        \
-    "\n"                                   \
-    ".type " #name                         \
-    ", STT_OBJECT\n"                       \
-    ".size " #name ", " #size              \
-    "\n"                                   \
-    ".set " #name ", kromats$data + " #offset "\n"
-asm(KROMATS_EXPORTED_DATA(KROMATS_SYMBOL));
-#undef KROMATS_SYMBOL
-#undef KROMATS_EXPORTED_DATA
+[[gnu::used, gnu::noinline]] void define_exported_data() {
+    KROMATS_EXPORTED_DATUM(kromat01$);
+    KROMATS_EXPORTED_DATUM(kromat02$);
+    KROMATS_EXPORTED_DATUM(kromat03$);
+    KROMATS_EXPORTED_DATUM(kromat04$);
+    KROMATS_EXPORTED_DATUM(kromat05$);
+    KROMATS_EXPORTED_DATUM(SELECT_MODIFY$QUEUE);
+    KROMATS_EXPORTED_DATUM(SELECT_MODIFY$TCB$QUEUE);
+    KROMATS_EXPORTED_DATUM(SELECT_MODIFY$TYPE$QUEUE);
+    KROMATS_EXPORTED_DATUM(SELECT_STYLE$MEMQUEUE);
+    KROMATS_EXPORTED_DATUM(SELECT_STYLE$TCB$MEMQUEUE);
+    KROMATS_EXPORTED_DATUM(SELECT_STYLE$TYPE$MEMQUEUE);
+}
+
+}  // namespace
+#undef KROMATS_EXPORTED_DATUM
 
 }  // namespace kromats

@@ -1,8 +1,8 @@
 // SHOW_MESSAGE: the program's own message box. Callers write MESSAGE_LINE1..3 and call
 // it; the lines are shown centred until the user presses Ok, and are blank afterwards.
+#include "kromats/live_block.h"
 #include "kromats/message_box_screen.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/kept_message.h"
 #include "runtime/program.h"
 #include "runtime/screens.h"

@@ -14,18 +14,13 @@
 #include "runtime/display_backend.h"
 #include "runtime/screens.h"
 #include "runtime/text.h"
+#include "screens/item_codes.h"
 #include "screens/screen_model.h"
 
 namespace rt::display {
 
-// Field flags and options as this engine reads them.
-namespace flag {
-inline constexpr std::uint16_t required = 0x0001;    // data field: must not be blank when a
-                                                     // button flagged 0x0001 is pressed
-inline constexpr std::uint16_t validating = 0x0001;  // button: checks the required fields
-inline constexpr std::uint16_t input = 0x0040;       // data field takes input
-inline constexpr std::uint16_t show_only = 0x0200;   // data field only shows its variable
-}  // namespace flag
+// The field flags this engine reads: required, validating, input and show_only.
+namespace flag = screens::flag;
 
 inline constexpr int double_click_ms = 400;
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/address.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"

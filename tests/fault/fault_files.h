@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/address.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"

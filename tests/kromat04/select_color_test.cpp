@@ -7,8 +7,8 @@
 
 #include "kromat04/colour_names.h"
 #include "kromat04/grid_positions.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 
 namespace {
 

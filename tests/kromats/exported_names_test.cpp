@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kromats/program_data.h"
+#include "kromats/live_block.h"
 #include "runtime/program.h"
 
 namespace {

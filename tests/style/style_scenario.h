@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/headless.h"
 
 namespace style_test {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "emulated_screen.h"
+#include "kromats/live_block.h"
 #include "kromats/procedures.h"
-#include "kromats/program_data.h"
 #include "runtime/cp437.h"
 #include "runtime/headless.h"
 #include "runtime/monochrome.h"

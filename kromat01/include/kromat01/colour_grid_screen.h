@@ -41,6 +41,7 @@ constexpr int grid_gap_colour(int g, bool right, int column) {
 
 constexpr screens::ScreenWriter describe_colour_grid_screen() {
     using namespace screens::code;
+    namespace flag = screens::flag;
     using screens::framed_line;
     constexpr std::uint8_t blue = 0x71;
     const screens::Text block(1, cp437::full_block);
@@ -67,11 +68,11 @@ constexpr screens::ScreenWriter describe_colour_grid_screen() {
     for (int position = 1; position <= kromat04::grid_positions; ++position) {
         const std::uint8_t a = kromat04::attribute_at(position);
         const kromat04::GridCell cell = kromat04::cell_of(position);
-        w.button({cell.row, cell.column}, 0x0000, square, false, std::nullopt, {a, a, 0x18, a, a});
+        w.button({cell.row, cell.column}, flag::none, square, false, std::nullopt, {a, a, 0x18, a, a});
     }
-    w.data_field({colour_grid::name_row, colour_grid::name_column}, 0x0200, "s34", 40);
-    w.button({23, 28}, 0x0000, colour_grid::ok_text, true, rt::key::accept, screens::colours::button);
-    w.button({23, 45}, 0x0000, colour_grid::cancel_text, true, rt::key::cancel, screens::colours::button);
+    w.data_field({colour_grid::name_row, colour_grid::name_column}, flag::show_only, "s34", 40);
+    w.button({23, 28}, flag::none, colour_grid::ok_text, true, rt::key::accept, screens::colours::button);
+    w.button({23, 45}, flag::none, colour_grid::cancel_text, true, rt::key::cancel, screens::colours::button);
     return w;
 }
 

@@ -9,6 +9,7 @@ namespace kromat02 {
 namespace detail {
 constexpr screens::ScreenWriter describe_default_warning_screen() {
     using namespace screens::code;
+    namespace flag = screens::flag;
     using screens::framed_line;
     screens::ScreenWriter w;
     w.window(6, 39, {option_a0, option_a9}, 0x2F);
@@ -19,7 +20,7 @@ constexpr screens::ScreenWriter describe_default_warning_screen() {
     w.text({2, 1}, "\xDB");
     w.text({2, 39}, "\xDB");
     w.end_repeat();
-    w.button({4, 18}, 0x0000, " &OK ", true, rt::key::accept, {0x17, 0x47, 0x18, 0x1F, 0x4F});
+    w.button({4, 18}, flag::none, " &OK ", true, rt::key::accept, {0x17, 0x47, 0x18, 0x1F, 0x4F});
     return w;
 }
 }  // namespace detail

@@ -15,6 +15,7 @@ enum Field : int { style_file_field = 1, description_field, request_field, ok_bu
 namespace detail {
 constexpr screens::ScreenWriter describe_record_form_screen() {
     using namespace screens::code;
+    namespace flag = screens::flag;
     using screens::framed_line;
     constexpr std::uint8_t frame = 0x71;
     constexpr screens::Colours entry{0x7E, 0x07, 0x78};
@@ -28,12 +29,12 @@ constexpr screens::ScreenWriter describe_record_form_screen() {
     w.text({2, 40}, block, frame);
     w.end_repeat();
     w.prompt({5, 6}, "Style file:", screens::colours::prompt);
-    w.data_field({6, 6}, 0x0049, "s8", 8, entry);
+    w.data_field({6, 6}, flag::required | flag::carried_0008 | flag::input, "s8", 8, entry);
     w.prompt({8, 6}, "Description:", screens::colours::prompt);
-    w.data_field({9, 6}, 0x0040, "s25", 25, entry);
-    w.data_field({2, 6}, 0x0200, "s30", 30, entry);
-    w.button({13, 4}, 0x0001, "  &Ok  |", true, rt::key::accept, screens::colours::button);
-    w.button({13, 24}, 0x0000, "  &Cancel  ", true, rt::key::cancel, screens::colours::button);
+    w.data_field({9, 6}, flag::input, "s25", 25, entry);
+    w.data_field({2, 6}, flag::show_only, "s30", 30, entry);
+    w.button({13, 4}, flag::validating, "  &Ok  |", true, rt::key::accept, screens::colours::button);
+    w.button({13, 24}, flag::none, "  &Cancel  ", true, rt::key::cancel, screens::colours::button);
     return w;
 }
 }  // namespace detail

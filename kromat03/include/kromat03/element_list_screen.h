@@ -44,6 +44,7 @@ inline constexpr std::array<BluePaint, 25> element_list_paints{{
 
 constexpr screens::ScreenWriter describe_element_list_screen() {
     using namespace screens::code;
+    namespace flag = screens::flag;
     using screens::framed_line;
     constexpr std::uint8_t blue = 0x71;
     constexpr screens::Colours sample{0x7E, 0x07, 0x78};
@@ -65,17 +66,17 @@ constexpr screens::ScreenWriter describe_element_list_screen() {
     w.text({2, 67}, block, blue);
     w.end_repeat();
     w.prompt({2, 6}, "Current: ", screens::colours::prompt);
-    w.data_field({2, 16}, 0x0208, "s12", 20, {0x7E, 0x71, 0x78});
-    w.list({3, 5}, 0x1002, 15, 42, 3, true, screens::colours::list);
-    w.button({5, 52}, 0x0000, " &Color ", true, std::nullopt, screens::colours::button);
-    w.button({8, 50}, 0x0000, " &Monochrome ", true, std::nullopt, screens::colours::button);
-    w.button({12, 52}, 0x0000, " C&ancel ", true, rt::key::cancel, screens::colours::button);
-    w.button({15, 53}, 0x0000, " Sa&ve ", true, std::nullopt, screens::colours::button);
+    w.data_field({2, 16}, flag::show_only | flag::carried_0008, "s12", 20, {0x7E, 0x71, 0x78});
+    w.list({3, 5}, flag::list_carried_1000 | flag::list_carried_0002, 15, 42, 3, true, screens::colours::list);
+    w.button({5, 52}, flag::none, " &Color ", true, std::nullopt, screens::colours::button);
+    w.button({8, 50}, flag::none, " &Monochrome ", true, std::nullopt, screens::colours::button);
+    w.button({12, 52}, flag::none, " C&ancel ", true, rt::key::cancel, screens::colours::button);
+    w.button({15, 53}, flag::none, " Sa&ve ", true, std::nullopt, screens::colours::button);
     using element_list::sample_column, element_list::sample_row;
     w.prompt({sample_row, 7}, "Color:", screens::colours::prompt);
-    w.data_field({sample_row, sample_column}, 0x0200, "s40", 40, sample);
+    w.data_field({sample_row, sample_column}, flag::show_only, "s40", 40, sample);
     w.prompt({sample_row + 1, 7}, "Mono:", screens::colours::prompt);
-    w.data_field({sample_row + 1, sample_column}, 0x0200, "s40", 40, sample);
+    w.data_field({sample_row + 1, sample_column}, flag::show_only, "s40", 40, sample);
     return w;
 }
 

@@ -10,7 +10,7 @@
 
 namespace kromat03 {
 
-inline constexpr std::size_t style_record_length = 80;
+inline constexpr std::size_t style_record_length = sizeof(kromats::StyleLineRecord);
 
 // A line whose first character is '*', ' ' or '!' (an empty line reads as blanks).
 bool is_comment_line(std::string_view line);

@@ -15,6 +15,7 @@ enum Field : int { list_field = 1, insert_button, change_button, delete_button, 
 namespace detail {
 constexpr screens::ScreenWriter describe_catalog_list_screen() {
     using namespace screens::code;
+    namespace flag = screens::flag;
     using screens::framed_line;
     constexpr std::uint8_t frame = 0x71;
     const screens::Text block(1, cp437::full_block);
@@ -26,12 +27,12 @@ constexpr screens::ScreenWriter describe_catalog_list_screen() {
     w.text({2, 1}, block, frame);
     w.text({2, 43}, block, frame);
     w.end_repeat();
-    w.list({4, 4}, 0x0002, 15, 37, 0, false, screens::colours::list);
-    w.button({20, 8}, 0x0000, " &Insert |", true, rt::key::insert, screens::colours::button);
-    w.button({20, 19}, 0x0000, " &Change |", true, rt::key::accept, screens::colours::button);
-    w.button({20, 30}, 0x0000, " &Delete |", true, rt::key::del, screens::colours::button);
-    w.button({23, 12}, 0x0000, " &Select ", true, rt::key::select_button, screens::colours::button);
-    w.button({23, 24}, 0x0000, " C&ancel |", true, rt::key::cancel, screens::colours::button);
+    w.list({4, 4}, flag::list_carried_0002, 15, 37, 0, false, screens::colours::list);
+    w.button({20, 8}, flag::none, " &Insert |", true, rt::key::insert, screens::colours::button);
+    w.button({20, 19}, flag::none, " &Change |", true, rt::key::accept, screens::colours::button);
+    w.button({20, 30}, flag::none, " &Delete |", true, rt::key::del, screens::colours::button);
+    w.button({23, 12}, flag::none, " &Select ", true, rt::key::select_button, screens::colours::button);
+    w.button({23, 24}, flag::none, " C&ancel |", true, rt::key::cancel, screens::colours::button);
     return w;
 }
 }  // namespace detail

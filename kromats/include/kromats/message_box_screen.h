@@ -9,6 +9,7 @@ namespace kromats {
 namespace detail {
 constexpr screens::ScreenWriter describe_message_box_screen() {
     using namespace screens::code;
+    namespace flag = screens::flag;
     using screens::framed_line;
     constexpr std::uint8_t frame = 0x74;
     // The lines carry the window colour in all three slots, so they never change look.
@@ -22,10 +23,10 @@ constexpr screens::ScreenWriter describe_message_box_screen() {
     w.text({2, 1}, block, frame);
     w.text({2, 53}, block, frame);
     w.end_repeat();
-    w.data_field({3, 5}, 0x0280, "S45", 45, line);
-    w.data_field({4, 5}, 0x0280, "S45", 45, line);
-    w.data_field({5, 5}, 0x0280, "s45", 45, line);
-    w.button({7, 24}, 0x0000, "  &Ok  |", true, std::nullopt, screens::colours::button);
+    w.data_field({3, 5}, flag::show_only | flag::carried_0080, "S45", 45, line);
+    w.data_field({4, 5}, flag::show_only | flag::carried_0080, "S45", 45, line);
+    w.data_field({5, 5}, flag::show_only | flag::carried_0080, "s45", 45, line);
+    w.button({7, 24}, flag::none, "  &Ok  |", true, std::nullopt, screens::colours::button);
     return w;
 }
 }  // namespace detail

@@ -164,31 +164,9 @@ struct ProgramData {
     rt::QueueControlBlock SELECT_STYLE$TCB$MEMQUEUE;
 };
 
-// The values the block starts with, before INIT_PROGRAM runs.
+// The values the block starts with, before INIT_PROGRAM runs. The program's live block
+// is in kromats/live_block.h; a tool that runs no procedure keeps a block of its own.
 constexpr ProgramData initial_program_data();
-
-// The live block.
-ProgramData& data();
-
-// The emulated address of a member of the live block, through rt::ProgramMemory (so
-// only while the image is attached, i.e. inside rt::start; it aborts otherwise).
-rt::Address address_of(const void* member);
-
-// The program image handed to rt::start: the block and the table of code entry points
-// (INIT_PROGRAM, then the five INIT_MODULE), reached through the procedure table.
-rt::ProgramImage program_image();
-
-// The exported procedures by name; referencing them here also keeps every one of them
-// in the linked program.
-struct ExportedProcedure {
-    std::string_view name;
-    void (*entry)();  // cast back to the procedure's own type before calling
-};
-std::span<const ExportedProcedure> exported_procedures();
-
-// The entry point: hands the module header to rt::start and returns -1 (16-bit) when
-// start returns. rt::exit_status() then holds start's status.
-std::int16_t program_entry();
 
 // ---- the initial values -------------------------------------------------------------
 
@@ -202,6 +180,9 @@ constexpr rt::FixedText<N> constant_text(std::string_view s) {
 }  // namespace detail
 
 #define KROMATS_AT(member) rt::AddressField(rt::data_address(std::uint32_t(offsetof(ProgramData, member))))
+#define KROMATS_PAST(member) \
+    rt::AddressField(rt::data_address(std::uint32_t(offsetof(ProgramData, member) + sizeof(ProgramData::member))))
+#define KROMATS_LENGTH(member) rt::U16(std::uint16_t(sizeof(ProgramData::member)))
 
 constexpr ProgramData initial_program_data() {
     ProgramData d{};
@@ -215,31 +196,31 @@ constexpr ProgramData initial_program_data() {
     d.SELECT_MODIFY$TYPE$QUEUE = describe<browse_line_fields>();
     d.SELECT_STYLE$TYPE$MEMQUEUE = describe<element_line_fields>();
 
-    d.COLORS$NAME = detail::constant_text<6>("COLORS");
-    d.CLR$STYLE_KEY$NAME = detail::constant_text<13>("CLR:STYLE_KEY");
+    d.COLORS$NAME = detail::constant_text<sizeof d.COLORS$NAME>("COLORS");
+    d.CLR$STYLE_KEY$NAME = detail::constant_text<sizeof d.CLR$STYLE_KEY$NAME>("CLR:STYLE_KEY");
 
     d.COLORS.name = KROMATS_AT(COLORS$NAME);
-    d.COLORS.name_length = rt::U16(6);
+    d.COLORS.name_length = KROMATS_LENGTH(COLORS$NAME);
     d.COLORS.file_attribute = 4;
     d.COLORS.key_count = 1;
-    d.COLORS.record_length = rt::U16(33);
+    d.COLORS.record_length = KROMATS_LENGTH(CLR);
     d.COLORS.type_descriptor = KROMATS_AT(CLR$TYPE);
     d.COLORS.key_list = KROMATS_AT(COLORS$KEYS);
-    d.COLORS.record_end = rt::AddressField(rt::data_address(std::uint32_t(offsetof(ProgramData, CLR) + 33)));
+    d.COLORS.record_end = KROMATS_PAST(CLR);
     d.COLORS.record = KROMATS_AT(CLR);
     d.COLORS$KEYS[0] = KROMATS_AT(CLR$STYLE_KEY);
 
     d.STY_FILE.name = KROMATS_AT(STYLE_FILE_NAME);
-    d.STY_FILE.name_length = rt::U16(20);
+    d.STY_FILE.name_length = KROMATS_LENGTH(STYLE_FILE_NAME);
     d.STY_FILE.file_attribute = 4;
     d.STY_FILE.key_count = 0;
-    d.STY_FILE.record_length = rt::U16(80);
+    d.STY_FILE.record_length = KROMATS_LENGTH(STY);
     d.STY_FILE.type_descriptor = KROMATS_AT(STY$TYPE);
-    d.STY_FILE.record_end = rt::AddressField(rt::data_address(std::uint32_t(offsetof(ProgramData, STY) + 80)));
+    d.STY_FILE.record_end = KROMATS_PAST(STY);
     d.STY_FILE.record = KROMATS_AT(STY);
 
     d.CLR$STYLE_KEY.name = KROMATS_AT(CLR$STYLE_KEY$NAME);
-    d.CLR$STYLE_KEY.name_length = rt::U16(13);
+    d.CLR$STYLE_KEY.name_length = KROMATS_LENGTH(CLR$STYLE_KEY$NAME);
     d.CLR$STYLE_KEY.key_attribute = 4;
     d.CLR$STYLE_KEY.component_count = 1;
     d.CLR$STYLE_KEY.components = rt::AddressField(rt::data_address(
@@ -248,13 +229,15 @@ constexpr ProgramData initial_program_data() {
 
     d.SELECT_MODIFY$TCB$QUEUE.line_record = KROMATS_AT(SELECT_MODIFY$QUEUE);
     d.SELECT_MODIFY$TCB$QUEUE.type_descriptor = KROMATS_AT(SELECT_MODIFY$TYPE$QUEUE);
-    d.SELECT_MODIFY$TCB$QUEUE.line_length = rt::U16(40);
+    d.SELECT_MODIFY$TCB$QUEUE.line_length = KROMATS_LENGTH(SELECT_MODIFY$QUEUE);
     d.SELECT_STYLE$TCB$MEMQUEUE.line_record = KROMATS_AT(SELECT_STYLE$MEMQUEUE);
     d.SELECT_STYLE$TCB$MEMQUEUE.type_descriptor = KROMATS_AT(SELECT_STYLE$TYPE$MEMQUEUE);
-    d.SELECT_STYLE$TCB$MEMQUEUE.line_length = rt::U16(45);
+    d.SELECT_STYLE$TCB$MEMQUEUE.line_length = KROMATS_LENGTH(SELECT_STYLE$MEMQUEUE);
     return d;
 }
 #undef KROMATS_AT
+#undef KROMATS_PAST
+#undef KROMATS_LENGTH
 
 // ---- the figures of the layout ------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #pragma once
-// Byte codes of a screen definition record's item stream and string pool, shared by the
-// compile-time writer and the reader.
+// Byte codes of a screen definition record's item stream and string pool, and the flag
+// words of its fields, shared by the compile-time writer, the reader and the engine.
 #include <cstdint>
 
 namespace screens::code {
@@ -56,3 +56,23 @@ inline constexpr char small_square = '\xFE';
 }  // namespace cp437
 
 }  // namespace screens::code
+
+// The flag words of data fields, lists and buttons. Three flags have an effect; the
+// others stand in the records as the screens were drawn and change nothing, so each
+// record keeps its bytes.
+namespace screens::flag {
+
+inline constexpr std::uint16_t none = 0x0000;
+// data fields
+inline constexpr std::uint16_t required = 0x0001;      // must not be blank when a validating button is pressed
+inline constexpr std::uint16_t input = 0x0040;         // takes input (unless show_only)
+inline constexpr std::uint16_t show_only = 0x0200;     // only shows its variable: it cannot be edited
+inline constexpr std::uint16_t carried_0008 = 0x0008;  // carried without effect
+inline constexpr std::uint16_t carried_0080 = 0x0080;  // carried without effect
+// buttons
+inline constexpr std::uint16_t validating = 0x0001;  // not pressed while an enabled required field is blank
+// lists
+inline constexpr std::uint16_t list_carried_0002 = 0x0002;  // carried without effect
+inline constexpr std::uint16_t list_carried_1000 = 0x1000;  // carried without effect
+
+}  // namespace screens::flag
