@@ -3,6 +3,9 @@
 // control blocks) and the indexed-file driver, so the shipped catalog is exactly what
 // kromats itself would write.
 // The build runs it in an empty staging directory; a catalog already there is an error.
+// The catalog carries a fixed stamp instead of a random one, so that every build ships
+// the same bytes (a reproducible package). Every copy of the shipped workspace shares
+// its stamp whichever it is, so a fixed one takes nothing from the stamp's use.
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -11,6 +14,7 @@
 
 #include "kromats/program_data.h"
 #include "runtime/address.h"
+#include "runtime/catalog_stamp.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 
@@ -27,6 +31,9 @@ constexpr ExampleStyle styles[] = {
     {"BLUE", "Light text on blue"},
     {"DARK", "Grey and green on black"},
 };
+
+// Any value but 0 does; this one spells "kromats" in ASCII.
+constexpr std::uint64_t example_stamp = 0x6b726f6d617473;
 
 bool failed(std::string_view step) {
     if (rt::error_code() == rt::err::none) return false;
@@ -48,7 +55,7 @@ int main() {
     rt::FileControlBlock& catalog = d.COLORS;
 
     rt::clear_error();
-    rt::ZORRTM21(rt::fn::create, catalog, {});
+    rt::files::create_catalog_with_stamp(catalog, example_stamp);
     if (failed("create")) return 1;
     rt::DriverExtra normal_open;
     normal_open.number = rt::open_mode::normal;

@@ -80,14 +80,14 @@ std::uint16_t CatalogFile::noted(std::uint16_t code, std::string file, std::stri
     return code;
 }
 
-std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout) {
+std::uint16_t CatalogFile::create(const std::string& name, const Layout& layout, std::uint64_t stamp) {
     noted(err::none, {});
     const std::string keys_name = key_file_name(name);
     struct stat st {};
     // Whatever stands at the key file's name is replaced only if it is a regular file.
     if (::lstat(keys_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return noted(err::not_regular_file, keys_name);
 
-    Header header{layout, new_stamp()};
+    Header header{layout, stamp ? stamp : new_stamp()};
     KeyFile keys;
     keys.stamp = header.stamp;
     keys.covered_end = header_size;

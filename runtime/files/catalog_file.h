@@ -26,8 +26,9 @@ public:
     // Creates an empty catalog (data and key file) under a name that must be free, and
     // keeps the new data file held in the normal open mode until open() takes it over, so
     // that of two processes creating it at once one gets it and the other finds it in
-    // use. A failed create leaves every file as it was.
-    [[nodiscard]] std::uint16_t create(const std::string& name, const Layout& layout);
+    // use. A failed create leaves every file as it was. A stamp of 0 draws a new random
+    // one; a given stamp is for a catalog that must come out the same byte for byte.
+    [[nodiscard]] std::uint16_t create(const std::string& name, const Layout& layout, std::uint64_t stamp = 0);
     bool just_created() const { return just_created_; }
 
     // 0; err::key_file_invalid leaves the file open for rebuild() and close() only;

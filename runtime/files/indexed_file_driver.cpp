@@ -40,6 +40,7 @@
 #include "driver_errors.h"
 #include "file_names.h"
 #include "handle_table.h"
+#include "runtime/catalog_stamp.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
 #include "runtime/text.h"
@@ -112,7 +113,7 @@ DriverResult open(FileControlBlock& fcb, std::uint32_t mode_bits) {
     return {};
 }
 
-DriverResult create(FileControlBlock& fcb) {
+DriverResult create(FileControlBlock& fcb, std::uint64_t stamp = 0) {
     std::string name = files::fcb_file_name(fcb);
     if (!files::allowed_name(name)) return files::reported(err::invalid_name, name);
     auto layout = layout_of(fcb);
@@ -121,7 +122,7 @@ DriverResult create(FileControlBlock& fcb) {
     if (auto code = files::find_existing(name, existing)) return files::reported(code, name);
     if (!existing.empty()) return files::reported(err::file_exists, name);
     auto file = std::make_unique<CatalogFile>();
-    std::uint16_t code = file->create(name, *layout);
+    std::uint16_t code = file->create(name, *layout, stamp);
     fail(code, fcb, *file);
     if (code == err::none) {
         // Held until the block's open takes it over (or its close lets it go).
@@ -159,6 +160,8 @@ DriverResult read_along_key(FileControlBlock& fcb, CatalogFile::Seek how) {
 }  // namespace
 
 namespace files {
+void create_catalog_with_stamp(FileControlBlock& fcb, std::uint64_t stamp) { (void)rt::create(fcb, stamp ? stamp : 1); }
+
 void commit_catalogs() {
     // Best effort: every change is in the data file already, and a key file left behind
     // is replayed (or rebuilt) on the next open; at the end of the program no one is left
