@@ -49,6 +49,8 @@ extern "C" std::int16_t CREATE_SCHEME(std::int16_t attribute) {
     kromats::ProgramData& d = kromats::data();
     const std::uint8_t given = std::uint8_t(attribute);
 
+    // Screen state word 1 to 0, a call this procedure always made; nothing in this
+    // program reads the word, so it is kept as it stands and new code needs none.
     rt::set_screen_state_word(1, 0);
     const rt::ScreenHandle screen = rt::load_screen(kromat01::colour_grid_screen);
     rt::bind_fields(screen, {d.COLOR_NAME});

@@ -221,6 +221,8 @@ extern "C" void ADD_STYLE() {
     Form form;
     form.entry_name = d().CLR.STYLE_FILE.clipped();
     rt::Text<30> request_line = rt::Text<30>::blank_text();
+    // Screen state word 1 to 0, a call this procedure always made; nothing in this
+    // program reads the word, so it is kept as it stands and new code needs none.
     rt::set_screen_state_word(1, 0);
 
     form.screen = rt::load_screen(kromat02::record_form_screen);

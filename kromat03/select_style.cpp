@@ -47,6 +47,8 @@ extern "C" void SELECT_STYLE() {
     rt::Text<40> description_copy = rt::Text<40>::blank_text();
 
     rt::clear(rt::bytes_of(d.SELECT_STYLE$MEMQUEUE), d.SELECT_STYLE$TYPE$MEMQUEUE.view());
+    // Screen state words 1 and 2 to 0, calls this procedure always made; nothing in this
+    // program reads the words, so they are kept as they stand and new code needs none.
     rt::set_screen_state_word(1, 0);
     rt::set_screen_state_word(2, 0);
 

@@ -94,6 +94,8 @@ bool handle_event() {
 extern "C" void SELECT_MODIFY() {
     rt::QueueControlBlock& queue = d().SELECT_MODIFY$TCB$QUEUE;
     rt::clear(rt::bytes_of(d().SELECT_MODIFY$QUEUE), d().SELECT_MODIFY$TYPE$QUEUE.view());
+    // Screen state word 2 to 0, a call this procedure always made; nothing in this
+    // program reads the word, so it is kept as it stands and new code needs none.
     rt::set_screen_state_word(2, 0);
 
     const rt::ScreenHandle screen = rt::load_screen(kromat05::catalog_list_screen);
@@ -103,6 +105,8 @@ extern "C" void SELECT_MODIFY() {
 
     rt::open_screen(screen);
     rt::display_fields(0, 0);
+    // Starts the list box afresh. Its seven options have no effect and nothing in this
+    // program depends on them: they are the values the program always passed.
     rt::list_start(1, 0, 1, 0, 1, 0, 1);
 
     for (bool running = true; running;) {

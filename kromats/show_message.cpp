@@ -14,12 +14,15 @@ void SHOW_MESSAGE() {
     ProgramData& d = data();
     MessageLines& lines = d.MESSAGE_LINES;
     rt::Text<256> saved_context = rt::Text<256>::blank_text();
+    // Screen state word 1 to 0, a call this procedure always made; nothing in this
+    // program reads the word, so it is kept as it stands and new code needs none.
     rt::set_screen_state_word(1, 0);
 
     const rt::ScreenHandle screen = rt::load_screen(message_box_screen);
     rt::bind_fields(screen, {lines.MESSAGE_LINE1, lines.MESSAGE_LINE2, lines.MESSAGE_LINE3});
 
-    // The box runs with an empty context text and hands the caller's back unchanged.
+    // The box runs with an empty context text and hands the caller's back unchanged, as it
+    // always did; nothing in this program reads the context text, so new code needs none.
     saved_context = rt::get_context_text();
     rt::set_context_text("");
 

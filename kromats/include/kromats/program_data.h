@@ -61,7 +61,7 @@ struct ElementLine {  // MEM:..., 45 bytes
     std::uint8_t COLOR = 0;
     std::uint8_t MONO = 0;
     rt::FixedText<40> DESCRIPTION;
-    rt::U16 FIFTH;
+    rt::U16 FIFTH;  // part of the line as declared and queued; nothing in this program reads it
 };
 
 struct ElementQueueLine {  // SELECT_STYLE$MEMQUEUE
