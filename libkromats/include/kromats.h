@@ -27,27 +27,27 @@ extern "C" {
  * also the exit codes with which kromats ends on such a catalog. */
 typedef enum kromats_status {
     KROMATS_OK = 0,
-    KROMATS_NOT_FOUND = 2,            /* no such file or directory */
-    KROMATS_TOO_MANY_OPEN_FILES = 4,  /* the process or the system is out of descriptors */
-    KROMATS_ACCESS_DENIED = 5,        /* permissions */
-    KROMATS_IN_USE = 32,              /* another process holds the file exclusively */
-    KROMATS_IO_ERROR = 41,            /* any other failure of the operating system */
-    KROMATS_KEY_FILE_INVALID = 46,    /* the catalog's key file is damaged or missing */
-    KROMATS_FILE_UNUSABLE = 47,       /* the catalog's data cannot be used */
-    KROMATS_TOO_LARGE = 49,           /* larger than a file of its kind can be */
-    KROMATS_NOT_REGULAR_FILE = 50,    /* a directory, FIFO, device, socket or broken link */
-    KROMATS_INVALID_NAME = 123,       /* a name kromats would not use as a file name */
-    KROMATS_INVALID_ARGUMENT = 1000,  /* a null pointer, or a value outside its range */
-    KROMATS_BUFFER_TOO_SMALL = 1001,  /* the caller's buffer cannot hold the result */
+    KROMATS_NOT_FOUND = 2,           /* no such file or directory */
+    KROMATS_TOO_MANY_OPEN_FILES = 4, /* the process or the system is out of descriptors */
+    KROMATS_ACCESS_DENIED = 5,       /* permissions */
+    KROMATS_IN_USE = 32,             /* another process holds the file exclusively */
+    KROMATS_IO_ERROR = 41,           /* any other failure of the operating system */
+    KROMATS_KEY_FILE_INVALID = 46,   /* the catalog's key file is damaged or missing */
+    KROMATS_FILE_UNUSABLE = 47,      /* the catalog's data cannot be used */
+    KROMATS_TOO_LARGE = 49,          /* larger than a file of its kind can be */
+    KROMATS_NOT_REGULAR_FILE = 50,   /* a directory, FIFO, device, socket or broken link */
+    KROMATS_INVALID_NAME = 123,      /* a name kromats would not use as a file name */
+    KROMATS_INVALID_ARGUMENT = 1000, /* a null pointer, or a value outside its range */
+    KROMATS_BUFFER_TOO_SMALL = 1001, /* the caller's buffer cannot hold the result */
     KROMATS_OUT_OF_MEMORY = 1002,
-    KROMATS_WORKING_DIRECTORY = 1003  /* the process's current directory could not be kept */
+    KROMATS_WORKING_DIRECTORY = 1003 /* the process's current directory could not be kept */
 } kromats_status;
 
 /* A short English text for a status, never NULL ("unknown status" for other values). */
-const char *kromats_status_text(int status);
+const char* kromats_status_text(int status);
 
 /* The version of the library loaded, as KROMATS_VERSION gives that of the header. */
-const char *kromats_version(void);
+const char* kromats_version(void);
 
 /* ---- styles ----------------------------------------------------------------------- */
 
@@ -56,31 +56,31 @@ typedef struct kromats_element kromats_element;
 
 /* Reads the style file at path (a file name with or without directories). The file name
  * is matched as kromats matches it: exactly, else without regard to letter case. */
-kromats_status kromats_style_read_file(const char *path, kromats_style **style);
+kromats_status kromats_style_read_file(const char* path, kromats_style** style);
 
 /* Reads the style named name in directory: the file name with ".sty" appended, as
  * kromats names a style's file ("BLUE" reads BLUE.sty or blue.sty). */
-kromats_status kromats_style_read(const char *directory, const char *name, kromats_style **style);
+kromats_status kromats_style_read(const char* directory, const char* name, kromats_style** style);
 
-void kromats_style_free(kromats_style *style); /* NULL is allowed */
+void kromats_style_free(kromats_style* style); /* NULL is allowed */
 
 /* The elements in file order: index from 0 to kromats_style_count() - 1; NULL outside. */
-size_t kromats_style_count(const kromats_style *style);
-const kromats_element *kromats_style_element(const kromats_style *style, size_t index);
+size_t kromats_style_count(const kromats_style* style);
+const kromats_element* kromats_style_element(const kromats_style* style, size_t index);
 /* The first element with this tag in file order; NULL when there is none. */
-const kromats_element *kromats_style_find(const kromats_style *style, int tag);
+const kromats_element* kromats_style_find(const kromats_style* style, int tag);
 
 /* Tag, colour and monochrome attribute, 0-255; -1 for NULL. */
-int kromats_element_tag(const kromats_element *element);
-int kromats_element_colour(const kromats_element *element);
-int kromats_element_mono(const kromats_element *element);
+int kromats_element_tag(const kromats_element* element);
+int kromats_element_colour(const kromats_element* element);
+int kromats_element_mono(const kromats_element* element);
 /* The description as UTF-8 without trailing blanks (from code page 437, as kromats shows
  * it); "" for NULL. */
-const char *kromats_element_description(const kromats_element *element);
+const char* kromats_element_description(const kromats_element* element);
 /* The same as the bytes the file holds (code page 437, at most 40, trailing blanks
  * removed), NUL-terminated; *length (when length is not NULL) is their number, as the
  * bytes may hold a NUL. "" and 0 for NULL. */
-const char *kromats_element_description_cp437(const kromats_element *element, size_t *length);
+const char* kromats_element_description_cp437(const kromats_element* element, size_t* length);
 
 /* ---- the catalog ------------------------------------------------------------------- */
 
@@ -90,14 +90,14 @@ typedef struct kromats_catalog kromats_catalog;
  * anyone: a running kromats included. A damaged key file gives KROMATS_KEY_FILE_INVALID
  * and damaged data KROMATS_FILE_UNUSABLE, as kromats ends with 46 and 47 (kromats rebuilds
  * a damaged key file; the library never writes). */
-kromats_status kromats_catalog_read(const char *directory, kromats_catalog **catalog);
+kromats_status kromats_catalog_read(const char* directory, kromats_catalog** catalog);
 
-void kromats_catalog_free(kromats_catalog *catalog); /* NULL is allowed */
+void kromats_catalog_free(kromats_catalog* catalog); /* NULL is allowed */
 
-size_t kromats_catalog_count(const kromats_catalog *catalog);
+size_t kromats_catalog_count(const kromats_catalog* catalog);
 /* A style's name and description as UTF-8 without trailing blanks; NULL outside. */
-const char *kromats_catalog_name(const kromats_catalog *catalog, size_t index);
-const char *kromats_catalog_description(const kromats_catalog *catalog, size_t index);
+const char* kromats_catalog_name(const kromats_catalog* catalog, size_t index);
+const char* kromats_catalog_description(const kromats_catalog* catalog, size_t index);
 
 /* ---- attributes -------------------------------------------------------------------- */
 
@@ -108,10 +108,10 @@ const char *kromats_catalog_description(const kromats_catalog *catalog, size_t i
 #define KROMATS_ATTRIBUTE_NAME_SIZE 31
 
 /* The name of an attribute, "Light Cyan on Blue" for 0x1B, into buffer (size bytes). */
-kromats_status kromats_attribute_name(int attribute, char *buffer, size_t size);
+kromats_status kromats_attribute_name(int attribute, char* buffer, size_t size);
 
 /* "Black" .. "Light White" for 0..15; NULL outside. */
-const char *kromats_colour_name(int colour);
+const char* kromats_colour_name(int colour);
 
 /* The foreground and the background of an attribute (0-255); -1 outside. */
 int kromats_foreground(int attribute);
@@ -124,7 +124,7 @@ typedef struct kromats_rgb {
     unsigned char red, green, blue;
 } kromats_rgb;
 
-kromats_status kromats_colour_rgb(int colour, kromats_rgb *rgb);
+kromats_status kromats_colour_rgb(int colour, kromats_rgb* rgb);
 
 /* The xterm-256 index that kromats paints a colour with on a 256-colour terminal: the
  * nearest to its VGA colour outside the first sixteen, which terminals' themes change.
