@@ -168,6 +168,15 @@ int main(int argc, char** argv) {
 
     catalog_seeds(corpus / "catalog_open");
 
+    // libkromats' entry points: each input is a style file and, cut by its first two bytes,
+    // a catalog.
+    const fs::path api = corpus / "library_api";
+    for (const char* name : {"default.sty", "blue.sty"}) write_seed(api, name, read_file(examples / name));
+    write_seed(api, "corners",
+               bytes_of("\xEF\xBB\xBF* mark\r\n001,031,007,Caf\x82 \xB3 frame  \r\n\r\n 1,2,3,x\r\n12,abc\n5,31"));
+    for (const char* name : {"three", "three-no-key-file"})
+        write_seed(api, std::string("catalog-") + name, read_file(corpus / "catalog_open" / name));
+
     // Sound entries: flags, cover, then (kind, old key, record) chunks; the kind byte modulo 3 gives
     // add (0), remove (1) or replace (2), and a zero byte ends the chunks.
     const fs::path entries = corpus / "catalog_entries";

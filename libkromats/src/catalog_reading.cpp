@@ -1,0 +1,73 @@
+// The catalog COLORS through the indexed-file driver ZORRTM21, opened to read beside
+// anyone and walked along its key.
+#include <memory>
+#include <new>
+#include <string_view>
+
+#include "handles.h"
+#include "kromats.h"
+#include "runtime/address.h"
+#include "runtime/drivers.h"
+#include "runtime/errors.h"
+#include "runtime_visit.h"
+#include "texts.h"
+
+namespace libkromats {
+namespace {
+
+[[nodiscard]] std::uint16_t call(VisitBlock& b, std::uint8_t function, std::uint32_t number = 0) {
+    rt::clear_error();
+    rt::ZORRTM21(function, b.program.COLORS, {number, rt::ProgramMemory::address_of(&b.program.CLR$STYLE_KEY), {}});
+    return rt::error_code();
+}
+
+kromats_status list_catalog(VisitBlock& b, kromats_catalog& catalog) {
+    // The verdicts of kromats' own open: a missing catalog, an invalid key file (46) and
+    // unusable data (47) come back as they are. Reading never creates or repairs.
+    if (const kromats_status opened = status_of(call(b, rt::fn::open, rt::open_mode::shared_read));
+        opened != KROMATS_OK) {
+        (void)call(b, rt::fn::close);  // an invalid key file leaves the block half open
+        return opened;
+    }
+    std::uint16_t code = call(b, rt::fn::key_first);
+    for (; code == rt::err::none; code = call(b, rt::fn::key_next))
+        catalog.entries.push_back(
+            {shown_utf8(b.program.CLR.STYLE_FILE.view()), shown_utf8(b.program.CLR.DESCRIPTION.view())});
+    (void)call(b, rt::fn::close);  // read only: nothing of the file depends on the close
+    return code == rt::err::no_record ? KROMATS_OK : status_of(code);
+}
+
+}  // namespace
+}  // namespace libkromats
+
+using namespace libkromats;
+
+extern "C" {
+
+kromats_status kromats_catalog_read(const char* directory, kromats_catalog** catalog) {
+    if (catalog) *catalog = nullptr;
+    if (!directory || !catalog) return KROMATS_INVALID_ARGUMENT;
+    try {
+        auto listed = std::make_unique<kromats_catalog>();
+        const kromats_status status = visit(directory, [&](VisitBlock& b) { return list_catalog(b, *listed); });
+        if (status != KROMATS_OK) return status;
+        *catalog = listed.release();
+        return KROMATS_OK;
+    } catch (const std::bad_alloc&) { return KROMATS_OUT_OF_MEMORY; } catch (...) {
+        return KROMATS_IO_ERROR;
+    }
+}
+
+void kromats_catalog_free(kromats_catalog* catalog) { delete catalog; }
+
+size_t kromats_catalog_count(const kromats_catalog* catalog) { return catalog ? catalog->entries.size() : 0; }
+
+const char* kromats_catalog_name(const kromats_catalog* catalog, size_t index) {
+    return catalog && index < catalog->entries.size() ? catalog->entries[index].name.c_str() : nullptr;
+}
+
+const char* kromats_catalog_description(const kromats_catalog* catalog, size_t index) {
+    return catalog && index < catalog->entries.size() ? catalog->entries[index].description.c_str() : nullptr;
+}
+
+}  // extern "C"

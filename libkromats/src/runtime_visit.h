@@ -1,0 +1,60 @@
+#pragma once
+// The runtime's drivers, reached from a library: they work on control blocks in the data
+// block attached to the runtime, report through the runtime's error state and reach files
+// only in the current directory. All three belong to the process, so a visit holds a lock
+// for the whole call, attaches a data block of its own, enters the caller's directory and
+// goes back to the directory it was called from before it ends.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "kromats.h"
+#include "kromats/program_data.h"
+#include "runtime/text.h"
+
+namespace libkromats {
+
+// The program's control blocks, with room for a file name longer than the program's
+// 20-character STYLE_FILE_NAME: the style file's block names this text instead.
+struct VisitBlock {
+    kromats::ProgramData program;
+    rt::FixedText<255> file_name;
+};
+
+// The status of a runtime error code; 0 and the codes that count as a successful open
+// give KROMATS_OK.
+kromats_status status_of(std::uint16_t code);
+
+class Visit {
+public:
+    explicit Visit(std::string_view directory);  // locks, attaches a fresh block, enters
+    ~Visit();                                    // leaves (if not yet), detaches, unlocks
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+    kromats_status entered() const { return entered_; }
+    VisitBlock& block() { return *block_; }
+    // Back to the directory the call came from: KROMATS_WORKING_DIRECTORY when that failed.
+    kromats_status leave();
+
+private:
+    std::unique_lock<std::mutex> lock_;
+    std::unique_ptr<VisitBlock> block_;
+    std::string return_to_;
+    bool inside_ = false;
+    kromats_status entered_ = KROMATS_OK;
+};
+
+// Runs work(block) with the drivers working in `directory`: work's status, or why the
+// directory could not be entered or left again.
+template <class Work>
+kromats_status visit(std::string_view directory, Work&& work) {
+    Visit v(directory);
+    if (v.entered() != KROMATS_OK) return v.entered();
+    const kromats_status done = work(v.block());
+    const kromats_status left = v.leave();
+    return done != KROMATS_OK ? done : left;
+}
+
+}  // namespace libkromats
