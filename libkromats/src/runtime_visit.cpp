@@ -1,8 +1,5 @@
 #include "runtime_visit.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <span>
 
 #include "runtime/address.h"
@@ -15,20 +12,6 @@ namespace {
 std::mutex& runtime_lock() {
     static std::mutex lock;
     return lock;
-}
-
-// The process's current directory, to return to. The runtime enters directories but has
-// no word for the one it is in; the name is asked of the system, no file is touched.
-bool current_directory(std::string& path) {
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (::getcwd(buffer.data(), buffer.size())) {
-            path = buffer.c_str();
-            return true;
-        }
-        if (errno != ERANGE || buffer.size() > (1u << 20)) return false;
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 }  // namespace
@@ -59,7 +42,7 @@ Visit::Visit(std::string_view directory) : lock_(runtime_lock()), block_(std::ma
     block_->file_name.blank();
     block_->program.STY_FILE.name = rt::AddressField(rt::data_address(std::uint32_t(offsetof(VisitBlock, file_name))));
     block_->program.STY_FILE.name_length = rt::U16(std::uint16_t(sizeof block_->file_name.chars));
-    if (!current_directory(return_to_)) {
+    if (return_to_.held() != rt::err::none) {
         entered_ = KROMATS_WORKING_DIRECTORY;
         return;
     }
@@ -72,7 +55,7 @@ Visit::Visit(std::string_view directory) : lock_(runtime_lock()), block_(std::ma
 kromats_status Visit::leave() {
     if (!inside_) return KROMATS_OK;
     inside_ = false;
-    return rt::enter_directory(return_to_) == rt::err::none ? KROMATS_OK : KROMATS_WORKING_DIRECTORY;
+    return return_to_.return_to() == rt::err::none ? KROMATS_OK : KROMATS_WORKING_DIRECTORY;
 }
 
 Visit::~Visit() {

@@ -11,6 +11,7 @@
 
 #include "kromats.h"
 #include "kromats/program_data.h"
+#include "runtime/directory.h"
 #include "runtime/text.h"
 
 namespace libkromats {
@@ -41,7 +42,7 @@ public:
 private:
     std::unique_lock<std::mutex> lock_;
     std::unique_ptr<VisitBlock> block_;
-    std::string return_to_;
+    rt::HeldDirectory return_to_;  // after the lock: no other visit is in a directory of its own
     bool inside_ = false;
     kromats_status entered_ = KROMATS_OK;
 };

@@ -1,5 +1,5 @@
-// The directory a tool started in, and the link count of a file: the file-system
-// services of kromats-style beyond the drivers'.
+// The directory a tool started in, a directory held to come back to, and the link count
+// of a file: the file-system services of kromats-style and libkromats beyond the drivers'.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +29,20 @@ std::uint16_t enter_directory_from_start(std::string_view directory) {
     if (start < 0) return files::report(files::code_for_errno(errno), ".");
     if (::fchdir(start) != 0) return files::report(files::code_for_errno(errno), ".");
     return enter_directory(directory);
+}
+
+HeldDirectory::HeldDirectory() : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    held_ = fd_ >= 0 ? std::uint16_t(err::none) : files::code_for_errno(errno);
+}
+
+HeldDirectory::~HeldDirectory() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::uint16_t HeldDirectory::return_to() const {
+    if (fd_ < 0) return files::report(held_, ".");
+    if (::fchdir(fd_) != 0) return files::report(files::code_for_errno(errno), ".");
+    return files::report(err::none);
 }
 
 std::uint16_t link_count(std::string_view name_view, std::uint64_t& links) {

@@ -18,6 +18,26 @@ namespace rt {
 // the same place. "." comes back to the start.
 [[nodiscard]] std::uint16_t enter_directory_from_start(std::string_view directory);
 
+// The current directory, held open from construction so that a caller that enters
+// another (a library reading a workspace for an application) comes back to the same
+// directory, even one renamed or beyond any path length meanwhile.
+class HeldDirectory {
+public:
+    HeldDirectory();
+    ~HeldDirectory();
+    HeldDirectory(const HeldDirectory&) = delete;
+    HeldDirectory& operator=(const HeldDirectory&) = delete;
+
+    // err::none, or why the current directory could not be held.
+    [[nodiscard]] std::uint16_t held() const { return held_; }
+    // Makes the held directory the current one again.
+    [[nodiscard]] std::uint16_t return_to() const;
+
+private:
+    int fd_ = -1;
+    std::uint16_t held_ = 0;
+};
+
 // The names of the regular files of the current directory whose name ends in ".sty" in
 // any letter case and that the drivers would take as a name (not ".sty" alone), in
 // byte order of the names. Links count as what they lead to.
