@@ -14,27 +14,15 @@
 #include <string>
 
 #include "kromats_fixture.h"
+#include "support/shell_command.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-    int status = -1;
-    std::string output;
-};
-
-Command shell(const std::string& command) {
-    Command c;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return c;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) c.output.append(buffer, n);
-    int status = pclose(p);
-    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return c;
-}
+using Command = test_support::ShellRun;
+using test_support::shell;
 
 TEST(Install, PutsTheProgramTemplateWorkspaceAndManualPageInPlace) {
     test_support::Workspace prefix;

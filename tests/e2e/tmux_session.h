@@ -1,37 +1,20 @@
 #pragma once
 // The real kromats in a tmux pane (a server of its own on a socket beside the test's
 // workspace), read back with capture-pane: what a user of tmux sees.
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "support/shell_command.h"
+
 namespace e2e {
 
-inline std::string shell_quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using test_support::shell_quoted;
+using CommandResult = test_support::ShellRun;
 
-struct CommandResult {
-    int status;
-    std::string output;
-};
-
-inline CommandResult run(const std::string& command) {
-    CommandResult r{-1, {}};
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) r.output.append(buffer, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+inline CommandResult run(const std::string& command) { return test_support::shell(command); }
 
 inline bool installed(const std::string& version_command) { return run(version_command).status == 0; }
 

@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "shell_command.h"
 #include "style_workspace.h"
+#include "support/shell_command.h"
 
 namespace style_tool {
+
+using test_support::shell;
+using test_support::shell_quoted;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,7 +42,7 @@ TEST_F(InstalledTool, PutsTheToolAndItsManualPageBesideKromats) {
     EXPECT_TRUE(page.starts_with(".TH KROMATS-STYLE 1 \"December 2026\" \"kromats " KROMATS_INSTALLED_VERSION "\""))
         << page.substr(0, 80);
     EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder is left in the manual page";
-    if (shell("command -v groff").first == 0) {
+    if (shell("command -v groff").status == 0) {
         const auto [roff_status, warnings] = shell("groff -man -ww -z '" + manual.string() + "'");
         EXPECT_EQ(roff_status, 0) << warnings;
         EXPECT_EQ(warnings, "") << "groff warnings for the manual page";

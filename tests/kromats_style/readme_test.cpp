@@ -7,10 +7,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell_command.h"
 #include "style_workspace.h"
+#include "support/shell_command.h"
 
 namespace style_tool {
+
+using test_support::shell;
+using test_support::shell_quoted;
+
 namespace {
 
 struct Step {
@@ -54,8 +58,9 @@ TEST_F(Readme, TheKromatsStyleSessionPrintsWhatItShows) {
     for (std::size_t i = 0; i < steps.size(); ++i)
         script += "{ " + steps[i].command + "\n} 2>&1\necho \"@@ " + std::to_string(i) + " $?\"\n";
     write("session.sh", script);
-    const auto [status, output] = shell("cd " + quoted(dir().string()) +
-                                        " && PATH=" + quoted((build / "bin").string()) + ":\"$PATH\" sh session.sh");
+    const auto [status, output] =
+        shell("cd " + shell_quoted(dir().string()) + " && PATH=" + shell_quoted((build / "bin").string()) +
+              ":\"$PATH\" sh session.sh");
     ASSERT_EQ(status, 0) << output;
 
     std::size_t at = 0;

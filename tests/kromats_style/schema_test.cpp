@@ -4,10 +4,14 @@
 
 #include <filesystem>
 
-#include "shell_command.h"
 #include "style_workspace.h"
+#include "support/shell_command.h"
 
 namespace style_tool {
+
+using test_support::shell;
+using test_support::shell_quoted;
+
 namespace {
 
 // Exits 0 for a valid document, 1 for an invalid one (with the validator's reason), and
@@ -27,17 +31,17 @@ sys.exit(1 if errors else 0)
 class Schema : public StyleWorkspace {
 protected:
     void SetUp() override {
-        if (shell("python3 -c 'import jsonschema'").first != 0)
+        if (shell("python3 -c 'import jsonschema'").status != 0)
             GTEST_SKIP() << "python3 with jsonschema (Debian: python3-jsonschema) is needed to validate";
         use_example_workspace();
         write("validate.py", validator);
     }
 
     // The validator's status and what it says for a document.
-    std::pair<int, std::string> validate(const std::string& document) const {
+    test_support::ShellRun validate(const std::string& document) const {
         write("document.json", document);
-        return shell("cd " + quoted(dir().string()) + " && python3 validate.py " + quoted(KROMATS_STYLE_SCHEMA) +
-                     " document.json");
+        return shell("cd " + shell_quoted(dir().string()) + " && python3 validate.py " +
+                     shell_quoted(KROMATS_STYLE_SCHEMA) + " document.json");
     }
 };
 

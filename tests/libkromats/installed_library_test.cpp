@@ -21,29 +21,17 @@
 
 #include "e2e/e2e_paths.h"
 #include "support/program_run.h"
+#include "support/shell_command.h"
 #include "support/workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-    int status = -1;
-    std::string output;  // standard output, then standard error
-};
+using Command = test_support::ShellRun;
+using test_support::shell;
 
-Command shell(const std::string& command) {
-    Command c;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return c;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) c.output.append(buffer, n);
-    const int status = pclose(p);
-    c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return c;
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) { return test_support::shell_quoted(p.string()); }
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
