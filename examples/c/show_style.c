@@ -6,19 +6,19 @@
 #include <kromats.h>
 #include <stdio.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 3) {
         fputs("usage: show_style DIR NAME\n", stderr);
         return 2;
     }
-    kromats_style *style = NULL;
+    kromats_style* style = NULL;
     const kromats_status status = kromats_style_read(argv[1], argv[2], &style);
     if (status != KROMATS_OK) {
         fprintf(stderr, "show_style: %s in %s: %s\n", argv[2], argv[1], kromats_status_text(status));
         return 1;
     }
     for (size_t i = 0; i < kromats_style_count(style); ++i) {
-        const kromats_element *element = kromats_style_element(style, i);
+        const kromats_element* element = kromats_style_element(style, i);
         printf("%d %d %d %s\n", kromats_element_tag(element), kromats_element_colour(element),
                kromats_element_mono(element), kromats_element_description(element));
     }

@@ -10,12 +10,12 @@ namespace {
 
 TEST(Errors, EveryListedCodeHasItsOwnText) {
     const std::uint16_t codes[] = {
-        rt::err::file_not_found,      rt::err::access_denied,     rt::err::entry_not_found, rt::err::no_record,
-        rt::err::file_in_use,         rt::err::disk_full,         rt::err::duplicate_key,   rt::err::io_error,
-        rt::err::key_file_invalid,    rt::err::fatal_file_error,  rt::err::already_open,    rt::err::not_open,         rt::err::link_not_followed,
-        rt::err::invalid_name,        rt::err::invalid_function,  rt::err::invalid_access,  rt::err::file_exists,
-        rt::err::too_many_open_files, rt::err::last_change_moved, rt::err::file_too_large,  rt::err::not_regular_file,
-        rt::err::last_change_unread};
+        rt::err::file_not_found,    rt::err::access_denied,       rt::err::entry_not_found,   rt::err::no_record,
+        rt::err::file_in_use,       rt::err::disk_full,           rt::err::duplicate_key,     rt::err::io_error,
+        rt::err::key_file_invalid,  rt::err::fatal_file_error,    rt::err::already_open,      rt::err::not_open,
+        rt::err::link_not_followed, rt::err::invalid_name,        rt::err::invalid_function,  rt::err::invalid_access,
+        rt::err::file_exists,       rt::err::too_many_open_files, rt::err::last_change_moved, rt::err::file_too_large,
+        rt::err::not_regular_file,  rt::err::last_change_unread};
     std::set<std::string_view> texts;
     for (std::uint16_t code : codes) {
         const std::string_view text = rt::error_text_for(code);
