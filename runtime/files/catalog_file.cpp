@@ -20,6 +20,7 @@
 #include "file_copy.h"
 #include "runtime/block_checksum.h"
 #include "runtime/check_threads.h"
+#include "runtime/checkpoint_interval.h"
 #include "runtime/crc32c.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
@@ -27,7 +28,6 @@
 namespace rt::files::catalog {
 
 namespace {
-constexpr std::uint32_t checkpoint_interval = 4096;
 constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
 // From this much covered data on (about 80,000 styles), a thread of its own starts on the
 // data's check while the calling thread reads and checks the key file, and the two share
