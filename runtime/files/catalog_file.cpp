@@ -19,7 +19,6 @@
 #include "cut_tail.h"
 #include "file_copy.h"
 #include "runtime/block_checksum.h"
-#include "runtime/check_threads.h"
 #include "runtime/checkpoint_interval.h"
 #include "runtime/crc32c.h"
 #include "runtime/errors.h"
@@ -29,12 +28,6 @@ namespace rt::files::catalog {
 
 namespace {
 constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
-// From this much covered data on (about 80,000 styles), a thread of its own starts on the
-// data's check while the calling thread reads and checks the key file, and the two share
-// what is left. Below it the thread's start costs more than it saves (measured in a new
-// process: even at 3 MiB), and more threads gained nothing here: the check is bound by
-// the memory's bandwidth.
-constexpr off_t parallel_check_from = off_t(4) << 20;
 
 std::uint64_t new_stamp() {
     std::random_device device;
@@ -55,13 +48,6 @@ bool apply(const Layout& l, const Entry& e, std::uint64_t offset, KeyArray& keys
         if (at < keys.size() && keys.key(at) == key) return false;
         keys.insert(at, key, offset);
     }
-    return true;
-}
-
-bool same_slots(const KeyArray& a, const KeyArray& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a.offset(i) != b.offset(i) || a.key(i) != b.key(i)) return false;
     return true;
 }
 
@@ -124,8 +110,8 @@ std::uint64_t little_endian64(const std::uint8_t* p) {
 }
 
 // The fingerprint of a key of any other length than 8, from two CRC-32Cs of it. With
-// `normalise` the field is normalised first (normalise_key without its allocation, as the
-// threads that check the data allocate nothing).
+// `normalise` the field is normalised first (normalise_key without its allocation: it runs
+// once for every covered entry).
 std::uint32_t key_fingerprint(std::span<const std::uint8_t> field, bool normalise) {
     std::size_t end = field.size();
     if (normalise)
@@ -273,7 +259,6 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
     header_ = *header;
     keys_ = KeyArray(layout.key_length);
     keys_valid_ = false;
-    key_file_outdated_ = false;
 
     const off_t es = entry_size(header_.layout);
     off_t covered = 0;
@@ -323,11 +308,6 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     // Far larger than this catalog can need: not read at all, and rebuilt like any other
     // key file that does not fit the data (it is derived from the data alone).
     if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack)) return err::key_file_invalid;
-    EntryRead last;
-    CoveredKeys entry_keys;                   // as the data check's blocks fill it
-    std::optional<BlockChecksum> data_check;  // outlives the threads that take its blocks
-    CheckThreads threads;                     // joined before any return from here on
-    start_data_check(key_fd.get(), size, last, data_check, entry_keys, threads);
     // The key is used where the copy holds it, so the copy lives as long as the slots are
     // borrowed (until the first change). A key file cut short meanwhile reads short, and
     // its checks tell.
@@ -352,21 +332,17 @@ std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     // an entry or between two.
     if (covered > size) return err::fatal_file_error;
     if (covered > off_t(header_size)) {
-        if (last.at != covered - es) read_entry(covered - es, last);
+        EntryRead last;
+        read_entry(covered - es, last);
         if (last.code) return last.code;
         if (last.bytes.size() != std::size_t(es)) return err::key_file_invalid;
         if (!entry_is_sound(header_, last.bytes)) return err::fatal_file_error;
         if (entry_checksum(last.bytes) != keys.last_checksum) return err::key_file_invalid;
     }
     if (!check.on_entries) return err::key_file_invalid;
-    if (keys.first_version) {
-        if (auto code = check_first_version_entries(slots, covered)) return code;
-    } else if (auto code = check_covered_entries(keys, parts->slots, covered, data_check, entry_keys, threads)) {
-        return code;
-    }
+    if (auto code = check_covered_entries(keys, parts->slots, covered)) return code;
     keys_ = std::move(slots);
     last_checksum_ = keys.last_checksum;
-    key_file_outdated_ = keys.first_version;
     covered_end = covered;
     return err::none;
 }
@@ -392,34 +368,14 @@ void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::opt
                   &entry_keys);
 }
 
-void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
-                                   CoveredKeys& entry_keys, CheckThreads& threads) {
-    std::array<std::uint8_t, key_file_head_size> head_bytes;
-    std::size_t got = 0;
-    if (read_at(key_fd, head_bytes, 0, got) != err::none) return;
-    const auto head = key_file_head(std::span(head_bytes).first(got));
-    const std::uint64_t es = entry_size(header_.layout);
-    // Only what the key file's full check would take: a wrong guess costs the thread's work.
-    if (!head || head->first_version || head->stamp != header_.stamp || head->key_length != header_.layout.key_length ||
-        head->covered_end > std::uint64_t(size) || head->covered_end < header_size ||
-        (head->covered_end - header_size) % es != 0 || off_t(head->covered_end - header_size) < parallel_check_from)
-        return;
-    // Read first, as a check on one thread reads it: what the thread finds cut short then
-    // tells the same as there.
-    read_entry(off_t(head->covered_end - es), last);
-    covered_check(off_t(head->covered_end), entry_keys, check);
-    threads.run([](void* blocks) { static_cast<BlockChecksum*>(blocks)->take_blocks(); }, &*check);
-}
-
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C.
 std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
-                                                 off_t covered, std::optional<BlockChecksum>& early,
-                                                 CoveredKeys& entry_keys, CheckThreads& threads) {
+                                                 off_t covered) {
     // The checksum ties the data to the key file, not the slots to the records: each slot
     // must point at an entry that holds a record (an add or a replace) under its key. Each
-    // slot marks its entry and adds a digest of the entry's number and the slot's key, while
-    // a thread may still be checking the data; the marked entries then add the digests of
+    // slot marks its entry and adds a digest of the entry's number and the slot's key; the
+    // marked entries then add the digests of
     // their numbers and their own keys, in the data's order. The sums agree only when every
     // slot names its own entry's key (a swapped pair adds other digests), and no look-up
     // goes across memory. The offsets are on the grid of entries by now, so an entry's
@@ -448,18 +404,11 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<
     if (key_length == 8) mark_all([](const std::uint8_t* slot) { return fingerprint_of(bytes8(slot)); });
     else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
 
-    BlockChecksum::Sum sum;
-    if (early && early->covers(off_t(header_size), covered)) {
-        early->take_blocks();
-        threads.join();
-        sum = early->result();
-    } else {
-        threads.join();  // a check started for other data (the key file changed meanwhile)
-        std::optional<BlockChecksum> here;
-        covered_check(covered, entry_keys, here);
-        here->take_blocks();
-        sum = here->result();
-    }
+    CoveredKeys entry_keys;
+    std::optional<BlockChecksum> data_check;
+    covered_check(covered, entry_keys, data_check);
+    data_check->take_blocks();
+    const BlockChecksum::Sum sum = data_check->result();
     if (sum.code) return sum.code;
     if (!sum.whole) return err::fatal_file_error;
     data_checksum_ = sum.checksum;
@@ -475,20 +424,6 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<
         }
     }
     return slot_sum == entry_sum ? err::none : err::key_file_invalid;
-}
-
-// A key file of the first version carries no checksum of the entries it covers, nor
-// anything that ties its slots to the records they point at: the entries are replayed,
-// each checked as it is taken in, and the key they make is held against the slots (the
-// next checkpoint writes the current form, whose slots are then held against the entries).
-std::uint16_t CatalogFile::check_first_version_entries(const KeyArray& slots, off_t covered) {
-    KeyArray replayed(header_.layout.key_length);
-    const ScanResult replay = scan(header_size, covered, replayed, true, 0);
-    if (replay.code) return replay.code;
-    if (replay.torn || replay.valid_end != covered) return err::fatal_file_error;
-    if (!same_slots(replayed, slots)) return err::key_file_invalid;
-    data_checksum_ = replay.data_checksum;
-    return err::none;
 }
 
 std::uint16_t CatalogFile::cut_off(off_t from, off_t size) {
@@ -588,7 +523,7 @@ std::uint16_t CatalogFile::checkpoint() {
         return err::none;
     }
     if (!fd_.valid() || !keys_valid_ || !mode_.write) return err::none;
-    if (unsaved_entries_ == 0 && !key_file_outdated_) return err::none;
+    if (unsaved_entries_ == 0) return err::none;
     KeyFile keys;
     keys.stamp = header_.stamp;
     keys.covered_end = std::uint64_t(data_end_);
@@ -600,7 +535,6 @@ std::uint16_t CatalogFile::checkpoint() {
     if (auto code = write_key_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
     if (auto code = commit_replace(temp, key_file_name(name_))) return code;
     unsaved_entries_ = 0;
-    key_file_outdated_ = false;
     return err::none;
 }
 
