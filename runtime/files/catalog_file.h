@@ -28,6 +28,19 @@ struct CoveredKeys {
     std::unique_ptr<std::uint32_t[]> fingerprints;
 };
 
+// What the checks of an open find: the catalog is sound; its key file is to be rebuilt from
+// the data; its data is damaged; or it cannot be read (the system's error code). Each check
+// says which, and the open turns the one verdict into the error code (error_code()).
+struct Verdict {
+    enum Kind { sound, rebuild_keys, damaged, unusable };
+    Kind kind = sound;
+    std::uint16_t code = 0;  // unusable: the system's error code
+
+    static Verdict of(std::uint16_t code) { return code ? Verdict{unusable, code} : Verdict{}; }
+    bool is_sound() const { return kind == sound; }
+    std::uint16_t error_code() const;  // 0, 46, 47 or the system's code
+};
+
 class CatalogFile {
 public:
     static std::string key_file_name(const std::string& data_name) { return data_name + ".idx"; }
@@ -77,7 +90,7 @@ public:
 
 private:
     struct ScanResult {
-        std::uint16_t code = 0;
+        Verdict verdict;
         off_t valid_end = 0;
         bool torn = false;
         std::uint32_t data_checksum = 0;  // continued over the entries taken in
@@ -85,7 +98,9 @@ private:
     // Takes in the entries from `from` on; `data_checksum` is that of the entries before.
     ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict, std::uint32_t data_checksum);
     [[nodiscard]] std::uint16_t load(const Layout& layout);
-    [[nodiscard]] std::uint16_t load_key_file(off_t size, off_t& covered_end);
+    // The checks of an open, up to the entries after the key file (`tail`) in a file of `size`.
+    Verdict check_open(const Layout& layout, off_t& size, ScanResult& tail);
+    Verdict load_key_file(off_t size, off_t& covered_end);
     // An entry of the data file as read: its place, the read's error code and as many of
     // its bytes as were there.
     struct EntryRead {
@@ -97,8 +112,7 @@ private:
     // Checks the data up to `covered` against the key file's checksum of it, then holds each
     // slot against the entry it points at. `raw_slots` in the KeyArray's byte form, as the
     // key file holds them.
-    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
-                                                      off_t covered);
+    Verdict check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots, off_t covered);
     // The check of the data up to `covered` in blocks of whole entries, which fill `entry_keys`.
     void covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check);
     [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
