@@ -356,7 +356,6 @@ Verdict CatalogFile::load_key_file(off_t size, off_t& covered_end) {
 }
 
 void CatalogFile::read_entry(off_t at, EntryRead& entry) {
-    entry.at = at;
     entry.bytes.resize(entry_size(header_.layout));
     std::size_t got = 0;
     entry.code = read_at(fd_.get(), entry.bytes, at, got);

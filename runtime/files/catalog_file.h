@@ -101,10 +101,9 @@ private:
     // The checks of an open, up to the entries after the key file (`tail`) in a file of `size`.
     Verdict check_open(const Layout& layout, off_t& size, ScanResult& tail);
     Verdict load_key_file(off_t size, off_t& covered_end);
-    // An entry of the data file as read: its place, the read's error code and as many of
-    // its bytes as were there.
+    // An entry of the data file as read: the read's error code and as many of its bytes as
+    // were there.
     struct EntryRead {
-        off_t at = -1;
         std::uint16_t code = 0;
         std::vector<std::uint8_t> bytes;
     };

@@ -36,7 +36,6 @@ public:
     void take_blocks() noexcept;
     // Once every take_blocks() has returned.
     Sum result() const;
-    bool covers(off_t from, off_t to) const { return from == from_ && to == to_; }
 
 private:
     int fd_;
