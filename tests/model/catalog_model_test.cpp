@@ -305,7 +305,10 @@ std::vector<Record> reopened(std::string& fault) {
         return {};
     }
     std::vector<Record> records = walk(fault);
-    if (fault.empty() && catalog_call(rt::fn::record_count).value != records.size()) fault = "the record count";
+    const std::uint32_t count = catalog_call(rt::fn::record_count).value;
+    if (fault.empty() && count != records.size())
+        fault = "the record count " + std::to_string(count) + " where the walk along the key found " +
+                std::to_string(records.size());
     return records;
 }
 

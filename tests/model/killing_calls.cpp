@@ -108,3 +108,10 @@ int ftruncate(int fd, off_t length) noexcept {
 }
 
 }  // extern "C"
+
+// Under AddressSanitizer, memory read before it is written reads as zeros, as a fresh page
+// does in the plain build: the sanitizer's own fill (0xBE) sorts above every key, and so
+// hides a key block left empty, whose stale first key a search then reads.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "malloc_fill_byte=0";
+}
