@@ -362,7 +362,7 @@ void CatalogFile::read_entry(off_t at, EntryRead& entry) {
     entry.bytes.resize(got);
 }
 
-void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check) {
+BlockChecksum CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys) {
     const std::size_t es = entry_size(header_.layout);
     const std::size_t entries = std::size_t(covered - off_t(header_size)) / es;
     entry_keys.layout = header_.layout;
@@ -371,8 +371,8 @@ void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::opt
     entry_keys.fingerprints = std::make_unique_for_overwrite<std::uint32_t[]>(entries);
     // Blocks of whole entries, so that each block's own entries can be taken in.
     const std::size_t block = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
-    check.emplace(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size), note_entry_keys,
-                  &entry_keys);
+    return BlockChecksum(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size),
+                         note_entry_keys, &entry_keys);
 }
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
@@ -406,10 +406,7 @@ Verdict CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const 
     else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
 
     CoveredKeys entry_keys;
-    std::optional<BlockChecksum> data_check;
-    covered_check(covered, entry_keys, data_check);
-    data_check->take_blocks();
-    const BlockChecksum::Sum sum = data_check->result();
+    const BlockChecksum::Sum sum = covered_check(covered, entry_keys).read();
     if (sum.code) return Verdict::of(sum.code);
     if (!sum.whole) return {Verdict::damaged};
     data_checksum_ = sum.checksum;

@@ -113,7 +113,7 @@ private:
     // key file holds them.
     Verdict check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots, off_t covered);
     // The check of the data up to `covered` in blocks of whole entries, which fill `entry_keys`.
-    void covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check);
+    BlockChecksum covered_check(off_t covered, CoveredKeys& entry_keys);
     [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
     // Appends and syncs one entry; the caller then changes the key to match and calls
     // checkpoint_when_due(), so that a checkpoint covers exactly what the key holds.
