@@ -177,7 +177,8 @@ void open(benchmark::State& state, std::uint32_t n) {
         register_paired("catalog/update/" + size, change_rounds, [n](benchmark::State& s) { update(s, n); });
         register_paired("catalog/delete/" + size, change_rounds, [n](benchmark::State& s) { remove(s, n); });
     }
-    register_paired("catalog/open/100000", 30, [](benchmark::State& s) { open(s, 100000); });
+    for (std::uint32_t n : {10000u, 100000u})
+        register_paired("catalog/open/" + std::to_string(n), 60, [n](benchmark::State& s) { open(s, n); });
     return true;
 }();
 

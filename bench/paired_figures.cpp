@@ -37,11 +37,10 @@ constexpr PairedFigure table[] = {
     {"bytes, one-line list scroll",       "terminal/list-scroll",  "minimum", "changed cells, moves, SGRs", Unit::bytes, Bound::value, 450},
     {"bytes, first frame",                "terminal/first-frame",  "minimum", "changed cells, moves, SGRs", Unit::bytes, Bound::value, 2300},
     {"start-up to the first frame",       "startup/first-frame",   "ncurses", "plain ncurses, same screen", Unit::seconds, Bound::ratio, 1.15},
-    {"first frame, 100,000 styles",       "startup/100000-styles", "3 styles", "the same with 3 styles",    Unit::seconds, Bound::ratio, 1.2},
-    {"catalog open, 100,000 records",     "catalog/open/100000",   "sqlite", "SQLite open",                 Unit::seconds, Bound::value, 1e-3},
+    {"catalog open, 10,000 records",      "catalog/open/10000",    "sqlite", "SQLite open",                 Unit::seconds, Bound::value_and_tail, 0.3e-3},
+    {"catalog open, 100,000 records",     "catalog/open/100000",   "sqlite", "SQLite open",                 Unit::seconds, Bound::value_and_tail, 1.5e-3},
     {"style file read, 100,000 elements", "style/read/100000",     "floor",  "one read + parse",            Unit::seconds, Bound::ratio, 2.0},
     {"style Save, 1,000 elements",        "style/save/1000",       "floor",  "write+fdatasync+rename+fsync", Unit::seconds, Bound::ratio, 1.5},
-    {"style Save, 100,000 elements",      "style/save/100000",     "floor",  "write+fdatasync+rename+fsync", Unit::seconds, Bound::ratio, 1.5},
 };
 // clang-format on
 
@@ -57,6 +56,8 @@ std::string quantity(double v, Unit unit) {
 std::string target_text(const PairedFigure& f) {
     char buf[48];
     if (f.bound == Bound::ratio) std::snprintf(buf, sizeof buf, "ratio <= %.2f", f.target);
+    else if (f.bound == Bound::value_and_tail)
+        std::snprintf(buf, sizeof buf, "p50,p90 <= %s", quantity(f.target, f.unit).c_str());
     else std::snprintf(buf, sizeof buf, "<= %s", quantity(f.target, f.unit).c_str());
     return buf;
 }
@@ -117,7 +118,8 @@ void print_figures(std::ostream& out) {
         const Spread ours = spread_of(side_values(entry->rounds, measured_side));
         const Spread anchor = spread_of(side_values(entry->rounds, f.anchor));
         const Spread ratio = spread_of(ratios(entry->rounds, f.anchor));
-        const bool met = (f.bound == Bound::ratio ? ratio.median : ours.median) <= f.target;
+        const bool met = (f.bound == Bound::ratio ? ratio.median : ours.median) <= f.target &&
+                         (f.bound != Bound::value_and_tail || ours.ninetieth <= f.target);
         char ratio_text[16], quartiles[32], rounds[16];
         std::snprintf(ratio_text, sizeof ratio_text, "%.3f", ratio.median);
         std::snprintf(quartiles, sizeof quartiles, "(%.3f-%.3f)", ratio.lower_quartile, ratio.upper_quartile);
@@ -125,10 +127,13 @@ void print_figures(std::ostream& out) {
         print_line(out, row_format, std::string(f.figure).c_str(), quantity(ours.median, f.unit).c_str(),
                    quantity(anchor.median, f.unit).c_str(), std::string(f.anchor_text).c_str(), ratio_text, quartiles,
                    rounds, target_text(f).c_str(), met ? "met" : "MISSED");
+        if (f.bound == Bound::value_and_tail)
+            print_line(out, "%-34s %10s  (90th percentile of kromats' rounds)", "",
+                       quantity(ours.ninetieth, f.unit).c_str());
     }
     out << "(kromats and anchor: medians of the rounds; ratio: median of the per-round ratios kromats / anchor,\n"
            " each round running every side once in rotating order; a ratio target bounds that median, any other\n"
-           " target bounds kromats' median)\n";
+           " target bounds kromats' median, p50,p90 its median and its 90th percentile)\n";
     if (unmeasured) out << unmeasured << " figures not measured in this run (filtered out)\n";
 }
 

@@ -8,9 +8,10 @@
 namespace bench {
 
 enum class Unit { seconds, bytes };
-// What the target bounds: the median of the per-round ratios to the anchor, or the
-// median of kromats' own values.
-enum class Bound { ratio, value };
+// What the target bounds: the median of the per-round ratios to the anchor, the median of
+// kromats' own values, or both their median and their 90th percentile (where a slow tail
+// would matter as much as the middle).
+enum class Bound { ratio, value, value_and_tail };
 
 struct PairedFigure {
     std::string_view figure;       // as printed

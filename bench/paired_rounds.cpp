@@ -97,6 +97,7 @@ Spread spread_of(std::vector<double> values) {
     s.median = quantile(values, 0.5);
     s.lower_quartile = quantile(values, 0.25);
     s.upper_quartile = quantile(values, 0.75);
+    s.ninetieth = quantile(values, 0.9);
     s.minimum = values.front();
     s.maximum = values.back();
     return s;

@@ -81,9 +81,9 @@ private:
     std::size_t turn_ = 0;
 };
 
-// Median and spread of a set of values: the quartiles, and the extremes.
+// Median and spread of a set of values: the quartiles, the 90th percentile, and the extremes.
 struct Spread {
-    double median = 0, lower_quartile = 0, upper_quartile = 0, minimum = 0, maximum = 0;
+    double median = 0, lower_quartile = 0, upper_quartile = 0, ninetieth = 0, minimum = 0, maximum = 0;
     std::size_t count = 0;
 };
 Spread spread_of(std::vector<double> values);  // values must not be empty

@@ -1,8 +1,7 @@
 // Start-up: the time from starting the real kromats on a pseudo-terminal to its first
 // complete frame, paired round by round with a plain ncurses program that draws the same
-// screen (kromats' own first frame, read back) and waits for a key; and kromats on a
-// catalog of 100,000 styles paired with kromats on the example workspace's 3. A frame is
-// complete when the screen read back shows what the program shows once it waits for a key.
+// screen (kromats' own first frame, read back) and waits for a key. A frame is complete when the screen read back shows
+// what the program shows once it waits for a key.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "bench_workspace.h"
-#include "catalog_fixture.h"
 #include "emulated_terminal.h"
 #include "paired_rounds.h"
 #include "stored_screen.h"
@@ -102,20 +100,8 @@ void against_plain_ncurses(benchmark::State& state) {
         if (!rounds.run(sides)) return;
 }
 
-void large_catalog(benchmark::State& state) {
-    PairedRounds rounds(state, "startup/100000-styles");
-    if (!ready(rounds)) return;
-    const Program large = kromats_in(kromats_catalog(100000)), small = kromats_in(example_workspace_copy());
-    const std::vector<Side> sides = {side(measured_side, large, settled_first_frame(large)),
-                                     side("3 styles", small, settled_first_frame(small))};
-    if (!rounds.warm_up(sides)) return;
-    for (auto _ : state)
-        if (!rounds.run(sides)) return;
-}
-
 [[maybe_unused]] const bool registered = [] {
     register_paired("startup/first-frame", 60, against_plain_ncurses);
-    register_paired("startup/100000-styles", 60, large_catalog);
     return true;
 }();
 

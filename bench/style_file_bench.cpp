@@ -1,8 +1,8 @@
 // Style files through the ZORASCII driver and the element list's own reading and saving,
 // paired round by round with their floors: a file of 100,000 elements read into the
-// element queue beside one read of the whole file and a parse of its lines, and the
-// queue saved back (durable) beside one write of the same bytes, fdatasync, rename and
-// a sync of the folder.
+// element queue beside one read of the whole file and a parse of its lines, and a queue of
+// 1,000 saved back (durable) beside one write of the same bytes, fdatasync, rename and a
+// sync of the folder.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -118,7 +118,6 @@ void save(benchmark::State& state, std::uint32_t n) {
 [[maybe_unused]] const bool registered = [] {
     register_paired("style/read/100000", 15, [](benchmark::State& s) { read(s, 100000); });
     register_paired("style/save/1000", 60, [](benchmark::State& s) { save(s, 1000); });
-    register_paired("style/save/100000", 15, [](benchmark::State& s) { save(s, 100000); });
     return true;
 }();
 

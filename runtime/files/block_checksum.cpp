@@ -14,33 +14,20 @@ BlockChecksum::BlockChecksum(int fd, off_t from, off_t to, std::size_t block, Vi
       to_(std::max(from, to)),
       block_(std::clamp<std::size_t>(block, 1, block_size)),
       visit_(visit),
-      context_(context),
-      blocks_(std::size_t((to_ - from_ + off_t(block_) - 1) / off_t(block_))),
-      sums_(std::make_unique<Sum[]>(blocks_)) {}
+      context_(context) {}
 
-void BlockChecksum::take_blocks() noexcept {
-    std::array<std::uint8_t, block_size> buffer;  // on the stack: a thread allocates nothing
-    for (std::size_t b; (b = next_.fetch_add(1, std::memory_order_relaxed)) < blocks_;) {
-        const off_t at = from_ + off_t(b * block_);
+BlockChecksum::Sum BlockChecksum::read() const {
+    std::array<std::uint8_t, block_size> buffer;
+    Sum sum;
+    for (off_t at = from_; at < to_; at += off_t(block_)) {
         const std::size_t want = std::min(block_, std::size_t(to_ - at));
         std::size_t got = 0;
-        Sum& sum = sums_[b];
-        sum.code = read_at(fd_, {buffer.data(), want}, at, got);
-        sum.whole = got == want;
-        sum.checksum = crc32c({buffer.data(), got});
+        if (auto code = read_at(fd_, {buffer.data(), want}, at, got)) return {code, false, 0};
         if (visit_) visit_(context_, {buffer.data(), got}, at);
+        if (got < want) return {0, false, 0};
+        sum.checksum = crc32c({buffer.data(), got}, sum.checksum);
     }
-}
-
-BlockChecksum::Sum BlockChecksum::result() const {
-    Sum all;
-    for (std::size_t b = 0; b < blocks_; ++b) {
-        const Sum& sum = sums_[b];
-        if (sum.code || !sum.whole) return {sum.code, sum.whole, 0};
-        const off_t at = from_ + off_t(b * block_);
-        all.checksum = crc32c_combine(all.checksum, sum.checksum, std::uint64_t(std::min(off_t(block_), to_ - at)));
-    }
-    return all;
+    return sum;
 }
 
 }  // namespace rt::files

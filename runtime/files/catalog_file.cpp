@@ -1,5 +1,5 @@
-// The indexed-file driver's storage; the design is described in indexed_file_driver.cpp
-// and the bytes in catalog_format.h.
+// The indexed-file driver's storage; the design is described in docs/catalog-file.md and
+// the bytes in catalog_format.h.
 #include "catalog_file.h"
 
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include "cut_tail.h"
 #include "file_copy.h"
 #include "runtime/block_checksum.h"
-#include "runtime/check_threads.h"
+#include "runtime/checkpoint_interval.h"
 #include "runtime/crc32c.h"
 #include "runtime/errors.h"
 #include "shared_open.h"
@@ -27,14 +27,7 @@
 namespace rt::files::catalog {
 
 namespace {
-constexpr std::uint32_t checkpoint_interval = 4096;
 constexpr off_t small_tail = 256;  // entries replayed straight into the sorted array
-// From this much covered data on (about 80,000 styles), a thread of its own starts on the
-// data's check while the calling thread reads and checks the key file, and the two share
-// what is left. Below it the thread's start costs more than it saves (measured in a new
-// process: even at 3 MiB), and more threads gained nothing here: the check is bound by
-// the memory's bandwidth.
-constexpr off_t parallel_check_from = off_t(4) << 20;
 
 std::uint64_t new_stamp() {
     std::random_device device;
@@ -55,13 +48,6 @@ bool apply(const Layout& l, const Entry& e, std::uint64_t offset, KeyArray& keys
         if (at < keys.size() && keys.key(at) == key) return false;
         keys.insert(at, key, offset);
     }
-    return true;
-}
-
-bool same_slots(const KeyArray& a, const KeyArray& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a.offset(i) != b.offset(i) || a.key(i) != b.key(i)) return false;
     return true;
 }
 
@@ -124,8 +110,8 @@ std::uint64_t little_endian64(const std::uint8_t* p) {
 }
 
 // The fingerprint of a key of any other length than 8, from two CRC-32Cs of it. With
-// `normalise` the field is normalised first (normalise_key without its allocation, as the
-// threads that check the data allocate nothing).
+// `normalise` the field is normalised first (normalise_key without its allocation: it runs
+// once for every covered entry).
 std::uint32_t key_fingerprint(std::span<const std::uint8_t> field, bool normalise) {
     std::size_t end = field.size();
     if (normalise)
@@ -253,49 +239,26 @@ std::uint16_t CatalogFile::open(const std::string& name, const Layout& layout, c
     return load(layout);
 }
 
-std::uint16_t CatalogFile::load(const Layout& layout) {
-    off_t size = 0;
-    if (auto code = file_size(fd_.get(), size)) {
-        fd_.reset();
-        return code;
+std::uint16_t Verdict::error_code() const {
+    switch (kind) {
+    case sound: return err::none;
+    case rebuild_keys: return err::key_file_invalid;
+    case damaged: return err::fatal_file_error;
+    case unusable: break;
     }
-    std::vector<std::uint8_t> head(header_size);
-    std::size_t got = 0;
-    if (auto code = read_at(fd_.get(), head, 0, got)) {
-        fd_.reset();
-        return code;
-    }
-    auto header = decode_header(std::span(head).first(got));
-    if (!header || !(header->layout == layout)) {
-        fd_.reset();
-        return err::fatal_file_error;
-    }
-    header_ = *header;
-    keys_ = KeyArray(layout.key_length);
-    keys_valid_ = false;
-    key_file_outdated_ = false;
+    return code;
+}
 
-    const off_t es = entry_size(header_.layout);
-    off_t covered = 0;
-    std::uint16_t code = load_key_file(size, covered);
-    if (code == err::key_file_invalid) {
-        // Tell a damaged data file (47) from a key file that only needs a rebuild.
-        KeyArray scratch(header_.layout.key_length);
-        ScanResult all = scan(header_size, size, scratch, true, 0);
-        code = all.code ? all.code : err::key_file_invalid;
-    }
-    if (code == err::none) {
-        ScanResult tail = scan(covered, size, keys_, false, data_checksum_);
-        code = tail.code;
-        data_end_ = tail.valid_end;
-        data_checksum_ = tail.data_checksum;
-        unsaved_entries_ = std::uint32_t((data_end_ - covered) / es);
-        // The end of the log failed its check. It was never acknowledged if a crash cut
-        // the append short, but it may have been (a damaged disk): either way it is
-        // dropped as the log's end, but kept, and the caller is told. An open that cannot
-        // write leaves it for the next writer and is told all the same.
-        if (!code && tail.torn) code = mode_.write ? cut_off(data_end_, size) : err::last_change_unread;
-    }
+std::uint16_t CatalogFile::load(const Layout& layout) {
+    keys_valid_ = false;
+    off_t size = 0;
+    ScanResult tail;
+    std::uint16_t code = check_open(layout, size, tail).error_code();
+    // The end of the log failed its check. It was never acknowledged if a crash cut the
+    // append short, but it may have been (a damaged disk): either way it is dropped as the
+    // log's end, but kept, and the caller is told. An open that cannot write leaves it for
+    // the next writer and is told all the same.
+    if (!code && tail.torn) code = mode_.write ? cut_off(data_end_, size) : err::last_change_unread;
     if (code == err::key_file_invalid) {
         keys_.clear();
         return code;
@@ -309,77 +272,97 @@ std::uint16_t CatalogFile::load(const Layout& layout) {
     return code;
 }
 
-std::uint16_t CatalogFile::load_key_file(off_t size, off_t& covered_end) {
+Verdict CatalogFile::check_open(const Layout& layout, off_t& size, ScanResult& tail) {
+    if (auto code = file_size(fd_.get(), size)) return Verdict::of(code);
+    std::vector<std::uint8_t> head(header_size);
+    std::size_t got = 0;
+    if (auto code = read_at(fd_.get(), head, 0, got)) return Verdict::of(code);
+    auto header = decode_header(std::span(head).first(got));
+    if (!header || !(header->layout == layout)) return {Verdict::damaged};
+    header_ = *header;
+    keys_ = KeyArray(layout.key_length);
+
+    off_t covered = 0;
+    const Verdict keys = load_key_file(size, covered);
+    if (keys.kind == Verdict::rebuild_keys) {
+        // Tell a damaged data file from a key file that only needs a rebuild.
+        KeyArray scratch(header_.layout.key_length);
+        const Verdict data = scan(header_size, size, scratch, true, 0).verdict;
+        return data.is_sound() ? keys : data;
+    }
+    if (!keys.is_sound()) return keys;
+    tail = scan(covered, size, keys_, false, data_checksum_);
+    data_end_ = tail.valid_end;
+    data_checksum_ = tail.data_checksum;
+    unsaved_entries_ = std::uint32_t((data_end_ - covered) / off_t(entry_size(header_.layout)));
+    return tail.verdict;
+}
+
+Verdict CatalogFile::load_key_file(off_t size, off_t& covered_end) {
     const Layout& l = header_.layout;
     const off_t es = entry_size(l);
     const std::string keys_name = key_file_name(name_);
+    const Verdict rebuild{Verdict::rebuild_keys}, damaged{Verdict::damaged};
+    // A key file that cannot be read: the catalog is not used, and what stands in its place stays.
+    auto unreadable = [&](std::uint16_t code) { return Verdict::of(noted(code, keys_name)); };
     Fd key_fd;
     if (auto code = open_regular(keys_name, O_RDONLY, key_fd)) {
         // Only a key file that is not there is rebuilt; anything else under its name stays.
-        return code == err::file_not_found ? err::key_file_invalid : noted(code, keys_name);
+        return code == err::file_not_found ? rebuild : unreadable(code);
     }
     off_t key_size = 0;
-    if (auto code = file_size(key_fd.get(), key_size)) return noted(code, keys_name);
+    if (auto code = file_size(key_fd.get(), key_size)) return unreadable(code);
     // Far larger than this catalog can need: not read at all, and rebuilt like any other
     // key file that does not fit the data (it is derived from the data alone).
-    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack)) return err::key_file_invalid;
-    EntryRead last;
-    CoveredKeys entry_keys;                   // as the data check's blocks fill it
-    std::optional<BlockChecksum> data_check;  // outlives the threads that take its blocks
-    CheckThreads threads;                     // joined before any return from here on
-    start_data_check(key_fd.get(), size, last, data_check, entry_keys, threads);
+    if (key_size > off_t(max_key_file_size(l, std::uint64_t(size)) + key_file_slack)) return rebuild;
     // The key is used where the copy holds it, so the copy lives as long as the slots are
     // borrowed (until the first change). A key file cut short meanwhile reads short, and
     // its checks tell.
     auto copy = std::make_shared<FileCopy>();
-    if (auto code = copy->read(key_fd.get(), std::size_t(key_size))) return noted(code, keys_name);
+    if (auto code = copy->read(key_fd.get(), std::size_t(key_size))) return unreadable(code);
     const std::span<const std::uint8_t> raw = copy->bytes();
-    if (is_damage_mark(raw, header_.stamp))
-        return noted(err::fatal_file_error, keys_name, "Change Neither Saved Nor Undone");
+    if (is_damage_mark(raw, header_.stamp)) {
+        noted(err::none, keys_name, "Change Neither Saved Nor Undone");
+        return damaged;
+    }
     auto parts = key_file_parts(raw);
-    if (!parts || parts->fields.stamp != header_.stamp || parts->fields.key_length != l.key_length)
-        return err::key_file_invalid;
+    if (!parts || parts->fields.stamp != header_.stamp || parts->fields.key_length != l.key_length) return rebuild;
     const KeyFile& keys = parts->fields;
     if (keys.covered_end < header_size || keys.covered_end > std::uint64_t(std::numeric_limits<off_t>::max()) ||
         (keys.covered_end - header_size) % std::uint64_t(es) != 0)
-        return err::key_file_invalid;
+        return rebuild;
     const off_t covered = off_t(keys.covered_end);
     KeyArray slots(l.key_length);
     slots.borrow_raw(parts->slots, copy);
     const KeyFileCheck check = check_key_file(*parts, slots, std::uint32_t(es));
-    if (!check.checksum_right || !check.sorted) return err::key_file_invalid;
+    if (!check.checksum_right || !check.sorted) return rebuild;
     // Data the key file knows was acknowledged and is now lost, whether the cut fell inside
     // an entry or between two.
-    if (covered > size) return err::fatal_file_error;
+    if (covered > size) return damaged;
     if (covered > off_t(header_size)) {
-        if (last.at != covered - es) read_entry(covered - es, last);
-        if (last.code) return last.code;
-        if (last.bytes.size() != std::size_t(es)) return err::key_file_invalid;
-        if (!entry_is_sound(header_, last.bytes)) return err::fatal_file_error;
-        if (entry_checksum(last.bytes) != keys.last_checksum) return err::key_file_invalid;
+        EntryRead last;
+        read_entry(covered - es, last);
+        if (last.code) return Verdict::of(last.code);
+        if (last.bytes.size() != std::size_t(es)) return rebuild;
+        if (!entry_is_sound(header_, last.bytes)) return damaged;
+        if (entry_checksum(last.bytes) != keys.last_checksum) return rebuild;
     }
-    if (!check.on_entries) return err::key_file_invalid;
-    if (keys.first_version) {
-        if (auto code = check_first_version_entries(slots, covered)) return code;
-    } else if (auto code = check_covered_entries(keys, parts->slots, covered, data_check, entry_keys, threads)) {
-        return code;
-    }
+    if (!check.on_entries) return rebuild;
+    if (const Verdict entries = check_covered_entries(keys, parts->slots, covered); !entries.is_sound()) return entries;
     keys_ = std::move(slots);
     last_checksum_ = keys.last_checksum;
-    key_file_outdated_ = keys.first_version;
     covered_end = covered;
-    return err::none;
+    return {};
 }
 
 void CatalogFile::read_entry(off_t at, EntryRead& entry) {
-    entry.at = at;
     entry.bytes.resize(entry_size(header_.layout));
     std::size_t got = 0;
     entry.code = read_at(fd_.get(), entry.bytes, at, got);
     entry.bytes.resize(got);
 }
 
-void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check) {
+BlockChecksum CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys) {
     const std::size_t es = entry_size(header_.layout);
     const std::size_t entries = std::size_t(covered - off_t(header_size)) / es;
     entry_keys.layout = header_.layout;
@@ -388,43 +371,17 @@ void CatalogFile::covered_check(off_t covered, CoveredKeys& entry_keys, std::opt
     entry_keys.fingerprints = std::make_unique_for_overwrite<std::uint32_t[]>(entries);
     // Blocks of whole entries, so that each block's own entries can be taken in.
     const std::size_t block = std::max<std::size_t>(1, BlockChecksum::block_size / es) * es;
-    check.emplace(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size), note_entry_keys,
-                  &entry_keys);
-}
-
-void CatalogFile::start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
-                                   CoveredKeys& entry_keys, CheckThreads& threads) {
-    std::array<std::uint8_t, key_file_head_size> head_bytes;
-    std::size_t got = 0;
-    if (read_at(key_fd, head_bytes, 0, got) != err::none) return;
-    const auto head = key_file_head(std::span(head_bytes).first(got));
-    const std::uint64_t es = entry_size(header_.layout);
-    // Only what the key file's full check would take: a wrong guess costs the thread's work.
-    if (!head || head->first_version || head->stamp != header_.stamp || head->key_length != header_.layout.key_length ||
-        head->covered_end > std::uint64_t(size) || head->covered_end < header_size ||
-        (head->covered_end - header_size) % es != 0 || off_t(head->covered_end - header_size) < parallel_check_from)
-        return;
-    // Read first, as a check on one thread reads it: what the thread finds cut short then
-    // tells the same as there.
-    read_entry(off_t(head->covered_end - es), last);
-    covered_check(off_t(head->covered_end), entry_keys, check);
-    threads.run([](void* blocks) { static_cast<BlockChecksum*>(blocks)->take_blocks(); }, &*check);
+    return BlockChecksum(fd_.get(), off_t(header_size), covered, std::min(block, BlockChecksum::block_size),
+                         note_entry_keys, &entry_keys);
 }
 
 // Every acknowledged entry is checked, so a damaged data file is never used as sound: all
 // of them at once against the key file's CRC-32C.
-std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
-                                                 off_t covered, std::optional<BlockChecksum>& early,
-                                                 CoveredKeys& entry_keys, CheckThreads& threads) {
-    // The checksum ties the data to the key file, not the slots to the records: each slot
-    // must point at an entry that holds a record (an add or a replace) under its key. Each
-    // slot marks its entry and adds a digest of the entry's number and the slot's key, while
-    // a thread may still be checking the data; the marked entries then add the digests of
-    // their numbers and their own keys, in the data's order. The sums agree only when every
-    // slot names its own entry's key (a swapped pair adds other digests), and no look-up
-    // goes across memory. The offsets are on the grid of entries by now, so an entry's
-    // number is an exact division, done as a multiplication by the inverse of the entry
-    // size's odd part.
+Verdict CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
+                                           off_t covered) {
+    // Each slot against the entry it points at, by sums of digests (docs/catalog-file.md, the
+    // open's checks). The offsets are on the grid of entries by now, so an entry's number is
+    // an exact division, done as a multiplication by the inverse of the entry size's odd part.
     const std::uint64_t es = entry_size(header_.layout);
     const std::size_t entries = std::size_t((covered - off_t(header_size)) / off_t(es));
     const int shift = std::countr_zero(es);
@@ -448,24 +405,14 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<
     if (key_length == 8) mark_all([](const std::uint8_t* slot) { return fingerprint_of(bytes8(slot)); });
     else mark_all([&](const std::uint8_t* slot) { return key_fingerprint({slot, key_length}, false); });
 
-    BlockChecksum::Sum sum;
-    if (early && early->covers(off_t(header_size), covered)) {
-        early->take_blocks();
-        threads.join();
-        sum = early->result();
-    } else {
-        threads.join();  // a check started for other data (the key file changed meanwhile)
-        std::optional<BlockChecksum> here;
-        covered_check(covered, entry_keys, here);
-        here->take_blocks();
-        sum = here->result();
-    }
-    if (sum.code) return sum.code;
-    if (!sum.whole) return err::fatal_file_error;
+    CoveredKeys entry_keys;
+    const BlockChecksum::Sum sum = covered_check(covered, entry_keys).read();
+    if (sum.code) return Verdict::of(sum.code);
+    if (!sum.whole) return {Verdict::damaged};
     data_checksum_ = sum.checksum;
     // A mismatch is damage, or a key file of other data with the same stamp: the scan of
     // the whole data that follows a 46 tells the two apart.
-    if (data_checksum_ != keys.covered_checksum || !in_range) return err::key_file_invalid;
+    if (data_checksum_ != keys.covered_checksum || !in_range) return {Verdict::rebuild_keys};
     const std::uint32_t* fingerprints = entry_keys.fingerprints.get();
     std::uint64_t entry_sum = 0;
     for (std::size_t word = 0; word < marked.size(); ++word) {
@@ -474,21 +421,7 @@ std::uint16_t CatalogFile::check_covered_entries(const KeyFile& keys, std::span<
             entry_sum += pair_digest(at, fingerprints[at]);
         }
     }
-    return slot_sum == entry_sum ? err::none : err::key_file_invalid;
-}
-
-// A key file of the first version carries no checksum of the entries it covers, nor
-// anything that ties its slots to the records they point at: the entries are replayed,
-// each checked as it is taken in, and the key they make is held against the slots (the
-// next checkpoint writes the current form, whose slots are then held against the entries).
-std::uint16_t CatalogFile::check_first_version_entries(const KeyArray& slots, off_t covered) {
-    KeyArray replayed(header_.layout.key_length);
-    const ScanResult replay = scan(header_size, covered, replayed, true, 0);
-    if (replay.code) return replay.code;
-    if (replay.torn || replay.valid_end != covered) return err::fatal_file_error;
-    if (!same_slots(replayed, slots)) return err::key_file_invalid;
-    data_checksum_ = replay.data_checksum;
-    return err::none;
+    return slot_sum == entry_sum ? Verdict{} : Verdict{Verdict::rebuild_keys};
 }
 
 std::uint16_t CatalogFile::cut_off(off_t from, off_t size) {
@@ -514,7 +447,7 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slot
     if (use_map) {
         for (std::size_t i = 0; i < slots.size(); ++i) keys.emplace_hint(keys.end(), slots.key(i), slots.offset(i));
     }
-    const std::uint16_t misfit = strict ? err::fatal_file_error : err::key_file_invalid;
+    const Verdict misfit{strict ? Verdict::damaged : Verdict::rebuild_keys};
     std::vector<std::uint8_t> chunk;
     const off_t per_chunk = std::max<off_t>(1, (1 << 20) / es);
     off_t at = from;
@@ -523,7 +456,7 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slot
         chunk.resize(std::size_t(entries * es));
         std::size_t got = 0;
         if (auto code = read_at(fd_.get(), chunk, at, got)) {
-            result.code = code;
+            result.verdict = Verdict::of(code);
             return result;
         }
         std::size_t pos = 0;
@@ -536,13 +469,13 @@ CatalogFile::ScanResult CatalogFile::scan(off_t from, off_t size, KeyArray& slot
                     size = at;
                     break;
                 }
-                result.code = err::fatal_file_error;
+                result.verdict = {Verdict::damaged};
                 return result;
             }
             bool fits =
                 use_map ? apply(l, *entry, std::uint64_t(at), keys) : apply(l, *entry, std::uint64_t(at), slots);
             if (!fits) {
-                result.code = misfit;
+                result.verdict = misfit;
                 return result;
             }
             last_checksum_ = entry_checksum(bytes);
@@ -569,7 +502,7 @@ std::uint16_t CatalogFile::rebuild() {
     last_checksum_ = 0;
     noted(err::none, {});
     ScanResult all = scan(header_size, size, slots, true, 0);
-    if (all.code) return all.code;
+    if (auto code = all.verdict.error_code()) return code;
     std::uint16_t cut = err::none;
     if (all.torn && (cut = cut_off(all.valid_end, size)) != err::last_change_moved) return cut;
     keys_ = std::move(slots);
@@ -588,7 +521,7 @@ std::uint16_t CatalogFile::checkpoint() {
         return err::none;
     }
     if (!fd_.valid() || !keys_valid_ || !mode_.write) return err::none;
-    if (unsaved_entries_ == 0 && !key_file_outdated_) return err::none;
+    if (unsaved_entries_ == 0) return err::none;
     KeyFile keys;
     keys.stamp = header_.stamp;
     keys.covered_end = std::uint64_t(data_end_);
@@ -600,7 +533,6 @@ std::uint16_t CatalogFile::checkpoint() {
     if (auto code = write_key_temporary(key_file_name(name_), encode_key_file(keys, keys_), temp, fd)) return code;
     if (auto code = commit_replace(temp, key_file_name(name_))) return code;
     unsaved_entries_ = 0;
-    key_file_outdated_ = false;
     return err::none;
 }
 
@@ -619,12 +551,12 @@ std::uint16_t CatalogFile::refresh() {
     if (auto code = file_size(fd_.get(), size)) return code;
     if (size <= data_end_) return err::none;
     ScanResult tail = scan(data_end_, size, keys_, true, data_checksum_);
-    if (tail.code) {
+    if (auto code = tail.verdict.error_code()) {
         // What the writer appended does not fit: this open can no longer trust its key.
         keys_valid_ = false;
         keys_.clear();
         current_.reset();
-        return tail.code;
+        return code;
     }
     data_end_ = tail.valid_end;
     data_checksum_ = tail.data_checksum;

@@ -14,7 +14,6 @@
 #include "os_file.h"
 #include "runtime/block_checksum.h"
 #include "runtime/catalog_format.h"
-#include "runtime/check_threads.h"
 #include "runtime/key_array.h"
 #include "share_lock.h"
 
@@ -22,12 +21,24 @@ namespace rt::files::catalog {
 
 // What each entry the key file covers holds, by its number along the data, as the check
 // of the covered data reads it: the fingerprint of its record's key, or 0 for an entry
-// without a record (a delete). Each entry's place is its own, so the threads that share
-// the check never write the same bytes.
+// without a record (a delete).
 struct CoveredKeys {
     Layout layout;
     std::size_t entries = 0;
     std::unique_ptr<std::uint32_t[]> fingerprints;
+};
+
+// What the checks of an open find: the catalog is sound; its key file is to be rebuilt from
+// the data; its data is damaged; or it cannot be read (the system's error code). Each check
+// says which, and the open turns the one verdict into the error code (error_code()).
+struct Verdict {
+    enum Kind { sound, rebuild_keys, damaged, unusable };
+    Kind kind = sound;
+    std::uint16_t code = 0;  // unusable: the system's error code
+
+    static Verdict of(std::uint16_t code) { return code ? Verdict{unusable, code} : Verdict{}; }
+    bool is_sound() const { return kind == sound; }
+    std::uint16_t error_code() const;  // 0, 46, 47 or the system's code
 };
 
 class CatalogFile {
@@ -80,7 +91,7 @@ public:
 
 private:
     struct ScanResult {
-        std::uint16_t code = 0;
+        Verdict verdict;
         off_t valid_end = 0;
         bool torn = false;
         std::uint32_t data_checksum = 0;  // continued over the entries taken in
@@ -88,30 +99,22 @@ private:
     // Takes in the entries from `from` on; `data_checksum` is that of the entries before.
     ScanResult scan(off_t from, off_t size, KeyArray& keys, bool strict, std::uint32_t data_checksum);
     [[nodiscard]] std::uint16_t load(const Layout& layout);
-    [[nodiscard]] std::uint16_t load_key_file(off_t size, off_t& covered_end);
-    // An entry of the data file as read: its place, the read's error code and as many of
-    // its bytes as were there.
+    // The checks of an open, up to the entries after the key file (`tail`) in a file of `size`.
+    Verdict check_open(const Layout& layout, off_t& size, ScanResult& tail);
+    Verdict load_key_file(off_t size, off_t& covered_end);
+    // An entry of the data file as read: the read's error code and as many of its bytes as
+    // were there.
     struct EntryRead {
-        off_t at = -1;
         std::uint16_t code = 0;
         std::vector<std::uint8_t> bytes;
     };
     void read_entry(off_t at, EntryRead& entry);
-    // Starts the covered data's check on a thread of its own when the key file's first
-    // bytes name enough of it, so that it runs while this thread reads and checks the key
-    // file. The last covered entry, which the key file's check compares with its own record
-    // of it, is read before the thread starts, as a check on this thread alone reads it first.
-    void start_data_check(int key_fd, off_t size, EntryRead& last, std::optional<BlockChecksum>& check,
-                          CoveredKeys& entry_keys, CheckThreads& threads);
-    // Finishes the check started early, or checks here when none was started for `covered`;
-    // then holds each slot against the entry it points at.
-    // `raw_slots` in the KeyArray's byte form, as the key file holds them.
-    [[nodiscard]] std::uint16_t check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots,
-                                                      off_t covered, std::optional<BlockChecksum>& early,
-                                                      CoveredKeys& entry_keys, CheckThreads& threads);
+    // Checks the data up to `covered` against the key file's checksum of it, then holds each
+    // slot against the entry it points at. `raw_slots` in the KeyArray's byte form, as the
+    // key file holds them.
+    Verdict check_covered_entries(const KeyFile& keys, std::span<const std::uint8_t> raw_slots, off_t covered);
     // The check of the data up to `covered` in blocks of whole entries, which fill `entry_keys`.
-    void covered_check(off_t covered, CoveredKeys& entry_keys, std::optional<BlockChecksum>& check);
-    [[nodiscard]] std::uint16_t check_first_version_entries(const KeyArray& slots, off_t covered);
+    BlockChecksum covered_check(off_t covered, CoveredKeys& entry_keys);
     [[nodiscard]] std::uint16_t cut_off(off_t from, off_t size);
     // Appends and syncs one entry; the caller then changes the key to match and calls
     // checkpoint_when_due(), so that a checkpoint covers exactly what the key holds.
@@ -138,7 +141,6 @@ private:
     std::uint32_t last_checksum_ = 0;
     std::uint32_t data_checksum_ = 0;    // CRC-32C of the entries up to data_end_
     std::uint32_t unsaved_entries_ = 0;  // appended since the key file was written
-    bool key_file_outdated_ = false;     // of the first version: the next checkpoint rewrites it
     KeyArray keys_;                      // sorted by key
     std::optional<std::string> current_;
     std::string noted_file_;

@@ -11,9 +11,8 @@ namespace rt::files::catalog {
 namespace {
 constexpr char data_magic[8] = {'K', 'R', 'M', 'C', 'A', 'T', 0, 1};
 constexpr char key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 2};
-constexpr char first_key_magic[8] = {'K', 'R', 'M', 'K', 'I', 'X', 0, 1};
 constexpr char damage_magic[8] = {'K', 'R', 'M', 'K', 'D', 'M', 0, 1};
-constexpr std::size_t key_file_overhead = key_file_head_size + 4;  // fields before the slots, the CRC after them
+constexpr std::size_t key_file_overhead = 40 + 4;  // fields before the slots, the CRC after them
 constexpr std::size_t damage_mark_size = 8 + 8 + 4;
 constexpr std::uint32_t entry_tag = 0x314E454B;
 constexpr std::uint32_t version = 1;
@@ -157,26 +156,17 @@ std::vector<std::uint8_t> encode_key_file(const KeyFile& k) {
     return encode_key_file(k, keys);
 }
 
-std::optional<KeyFile> key_file_head(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < key_file_head_size) return std::nullopt;
-    KeyFile k;
-    k.first_version = std::memcmp(bytes.data(), first_key_magic, 8) == 0;
-    if (!k.first_version && std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
+std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) {
+    // A key file of the first version (another magic, no checksum of the data) is no key
+    // file of this catalog any more: it is rebuilt from the data like any other.
+    if (bytes.size() < key_file_overhead || std::memcmp(bytes.data(), key_magic, 8) != 0) return std::nullopt;
+    KeyFileParts parts;
+    KeyFile& k = parts.fields;
     k.stamp = get64(bytes, 8);
     k.covered_end = get64(bytes, 16);
     k.last_checksum = get32(bytes, 24);
     k.key_length = get32(bytes, 32);
-    if (!k.first_version) k.covered_checksum = get32(bytes, 36);
-    return k;
-}
-
-std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < key_file_overhead) return std::nullopt;
-    auto head = key_file_head(bytes);
-    if (!head) return std::nullopt;
-    KeyFileParts parts;
-    KeyFile& k = parts.fields;
-    k = std::move(*head);
+    k.covered_checksum = get32(bytes, 36);
     std::uint64_t count = get32(bytes, 28);
     if (k.key_length == 0 || k.key_length > 0xFFFF || count > bytes.size()) return std::nullopt;  // no overflow below
     const std::uint64_t slot_size = std::uint64_t(k.key_length) + 8;
@@ -188,25 +178,17 @@ std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes) 
     return parts;
 }
 
-namespace {
-// A key file's own checksum: CRC-32 in the first version, CRC-32C since.
-std::uint32_t key_file_sum(const KeyFile& k, std::span<const std::uint8_t> bytes, std::uint32_t seed) {
-    return k.first_version ? crc32(bytes, seed) : crc32c(bytes, seed);
-}
-}  // namespace
-
-std::uint32_t key_file_checksum(const KeyFileParts& parts) { return key_file_sum(parts.fields, parts.checksummed, 0); }
+std::uint32_t key_file_checksum(const KeyFileParts& parts) { return crc32c(parts.checksummed); }
 
 KeyFileCheck check_key_file(const KeyFileParts& parts, const KeyArray& slots, std::uint32_t entry_size) {
     const KeyFile& k = parts.fields;
-    auto sum = [&k](std::span<const std::uint8_t> bytes, std::uint32_t seed) { return key_file_sum(k, bytes, seed); };
     KeyFileCheck check{true, true, true};
-    std::uint32_t checksum = sum(parts.checksummed.first(parts.checksummed.size() - parts.slots.size()), 0);
+    std::uint32_t checksum = crc32c(parts.checksummed.first(parts.checksummed.size() - parts.slots.size()));
     const std::size_t stride = std::size_t(k.key_length) + 8;
     const std::size_t per_block = std::max<std::size_t>(1, (std::size_t(32) << 10) / stride);
     for (std::size_t from = 0; from < slots.size(); from += per_block) {
         const std::size_t to = std::min(slots.size(), from + per_block);
-        checksum = sum(parts.slots.subspan(from * stride, (to - from) * stride), checksum);
+        checksum = crc32c(parts.slots.subspan(from * stride, (to - from) * stride), checksum);
         const KeyArray::Soundness block = slots.soundness(header_size, k.covered_end, entry_size, from, to);
         check.sorted &= block.sorted;
         check.on_entries &= block.on_grid;

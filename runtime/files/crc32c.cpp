@@ -54,7 +54,7 @@ std::uint32_t raw_portable(std::uint32_t c, const std::uint8_t* p, std::size_t n
 
 // Appending n zero bytes is a linear map of the register (as a 32 x 32 bit matrix), which
 // joins the checksums of parts computed apart: the three streams of the instruction's form
-// below, and parts of a file checksummed on threads of their own.
+// below.
 using Matrix = std::array<std::uint32_t, 32>;  // column i: the image of bit i
 
 constexpr std::uint32_t times(const Matrix& m, std::uint32_t v) {
@@ -77,14 +77,6 @@ constexpr Matrix zero_bytes_operator(std::size_t bytes) {  // `bytes`: a power o
     for (std::size_t bits = 1; bits < 8 * bytes; bits *= 2) m = squared(m);
     return m;
 }
-
-// The maps for 1, 2, 4, ... 2^63 zero bytes.
-constexpr std::array<Matrix, 64> power_of_two_shifts = [] {
-    std::array<Matrix, 64> t{};
-    t[0] = zero_bytes_operator(1);
-    for (std::size_t k = 1; k < t.size(); ++k) t[k] = squared(t[k - 1]);
-    return t;
-}();
 
 #if defined(__x86_64__)
 // The instruction's latency is three times its throughput, so three independent streams
@@ -166,13 +158,6 @@ std::uint32_t crc32c(std::span<const std::uint8_t> data, std::uint32_t seed) {
     if (crc32c_in_hardware()) return ~raw_hardware(~seed, data.data(), data.size());
 #endif
     return crc32c_portable(data, seed);
-}
-
-std::uint32_t crc32c_combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_length) {
-    // The inversions at both ends cancel out: the first part's checksum is only shifted.
-    for (std::size_t k = 0; second_length != 0; ++k, second_length >>= 1)
-        if (second_length & 1) first = times(power_of_two_shifts[k], first);
-    return first ^ second;
 }
 
 }  // namespace rt::files

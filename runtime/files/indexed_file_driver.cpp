@@ -1,36 +1,6 @@
 // ZORRTM21: the indexed-file driver (the catalog); this file maps the driver functions
 // onto CatalogFile (catalog_file.cpp), whose files are laid out in catalog_format.h.
-//
-// Design. The data file is an append-only log and the only truth: every add, update and
-// delete appends one checksummed, fixed-size entry and syncs it (fdatasync) before it
-// reports success, so an acknowledged change is on disk and a crash can at worst leave one
-// unfinished entry at the end, which never counted and is cut off by the next writer. A
-// last entry that fails its check may also have been acknowledged (damage on disk), so
-// the cut bytes are kept in a file beside the catalog and the open says so (48). A change
-// whose sync fails is truncated away again; when that fails too the key file gives way to
-// a damage mark, and the next open answers 47 instead of taking in a change reported as
-// failed. Create links a locked data file into place, so it is atomic between processes.
-// The key file is a checkpoint of the key: the sorted normalised keys with the offsets of
-// their records, covering the data up to some length, written whole and renamed into place
-// on close, at exit, after a rebuild and every few thousand changes; it also carries the
-// CRC-32C of all the data it covers. Open reads it into memory of its own and takes its
-// slots where they lie there, checks it and its slots' order and offsets in one pass, and
-// checks every covered entry at once against that CRC-32C (hardware CRC32C, at memory
-// speed: a damaged data file gives 47, it is never read as sound), then replays the few
-// entries appended after it, so
-// a crash between checkpoints costs no rebuild. A key file that is missing, damaged or
-// does not match the data (the random stamp both files carry, the covered length, the
-// checksum of the last covered entry, that of all covered entries) gives 46; rebuild_keys
-// replays the whole data file. A key file of the first version (without the CRC-32C of
-// the data) is read as before, its entries checked one by one, and rewritten in the
-// current form by the next checkpoint. In memory the key is a sorted array of fixed-size
-// slots held in blocks of 16 KiB (key_array.h): positioning is a binary search over the
-// blocks and then within one, and paging steps through it, so a page of a 100,000-record
-// catalog costs microseconds and opening it half a millisecond; an add or delete moves
-// the slots of one block (the first change copies the slots the open read in), and an
-// update that keeps the key only repoints its slot.
-// Sharing: open modes are kept as lock bytes (share_lock.h) on the data file; a reader
-// beside a writer takes in the writer's appends before each operation.
+// The design (the log, the key file as its checkpoint, the open's checks) is in docs/catalog-file.md.
 #include <sys/stat.h>
 
 #include <memory>

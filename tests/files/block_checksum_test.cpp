@@ -1,6 +1,5 @@
-// A range of a file checksummed in blocks by several threads at once is the CRC-32C of the
-// range, whatever the threads and the lengths; a range the file no longer holds, or a read
-// that fails, is told as such.
+// A range of a file checksummed in blocks is the CRC-32C of the range, whatever the lengths;
+// a range the file no longer holds, or a read that fails, is told as such.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +8,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runtime/block_checksum.h"
@@ -41,48 +39,34 @@ protected:
     std::uint32_t expected(off_t from, off_t to) const {
         return rt::files::crc32c(std::span(bytes_).subspan(std::size_t(from), std::size_t(to - from)));
     }
-    static BlockChecksum::Sum taken_by(BlockChecksum& sum, int threads) {
-        std::vector<std::thread> others;
-        for (int t = 1; t < threads; ++t) others.emplace_back([&sum] { sum.take_blocks(); });
-        sum.take_blocks();
-        for (auto& t : others) t.join();
-        return sum.result();
-    }
-
     std::filesystem::path dir_;
     std::vector<std::uint8_t> bytes_;
     int fd_ = -1;
 };
 
-TEST_F(BlockChecksumTest, IsTheChecksumOfTheRangeWhoeverTakesTheBlocks) {
+TEST_F(BlockChecksumTest, IsTheChecksumOfTheRange) {
     const off_t end = off_t(bytes_.size());
     const struct {
         off_t from, to;
     } ranges[] = {
         {0, 0}, {7, 7}, {0, 1}, {64, block}, {0, block}, {0, block + 1}, {64, end}, {0, end}, {3 * block - 5, end},
     };
-    for (int threads : {1, 4}) {
-        for (const auto& r : ranges) {
-            BlockChecksum sum(fd_, r.from, r.to);
-            const BlockChecksum::Sum got = taken_by(sum, threads);
-            EXPECT_EQ(got.code, 0);
-            EXPECT_TRUE(got.whole);
-            EXPECT_EQ(got.checksum, expected(r.from, r.to))
-                << r.from << " to " << r.to << ", " << threads << " threads";
-        }
+    for (const auto& r : ranges) {
+        const BlockChecksum::Sum got = BlockChecksum(fd_, r.from, r.to).read();
+        EXPECT_EQ(got.code, 0);
+        EXPECT_TRUE(got.whole);
+        EXPECT_EQ(got.checksum, expected(r.from, r.to)) << r.from << " to " << r.to;
     }
 }
 
 TEST_F(BlockChecksumTest, TellsARangeTheFileNoLongerHoldsAndAFailedRead) {
     ASSERT_EQ(::ftruncate(fd_, 2 * block + 10), 0);
     for (off_t to : {2 * block + 11, 3 * block, off_t(bytes_.size())}) {
-        BlockChecksum sum(fd_, 64, to);
-        const BlockChecksum::Sum got = taken_by(sum, 3);
+        const BlockChecksum::Sum got = BlockChecksum(fd_, 64, to).read();
         EXPECT_EQ(got.code, 0);
         EXPECT_FALSE(got.whole) << "to " << to;
     }
-    BlockChecksum unreadable(-1, 0, block);
-    EXPECT_NE(taken_by(unreadable, 2).code, 0);
+    EXPECT_NE(BlockChecksum(-1, 0, block).read().code, 0);
 }
 
 }  // namespace

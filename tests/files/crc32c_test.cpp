@@ -12,7 +12,6 @@
 namespace {
 
 using rt::files::crc32c;
-using rt::files::crc32c_combine;
 using rt::files::crc32c_portable;
 
 std::span<const std::uint8_t> bytes_of(std::string_view s) {
@@ -59,36 +58,6 @@ TEST(Crc32c, BothFormsAgreeAtEveryLengthAndAlignmentAndContinueFromASeed) {
         const std::size_t cut = length ? random() % length : 0;
         ASSERT_EQ(crc32c(part.subspan(cut), crc32c(part.first(cut))), crc32c(part)) << "cut at " << cut;
     }
-}
-
-TEST(Crc32c, JoinsTheChecksumsOfTwoPartsIntoThatOfTheWhole) {
-    std::mt19937 random(7);
-    std::vector<std::uint8_t> data(3 * 8192 + 1000);
-    for (auto& b : data) b = std::uint8_t(random());
-    const std::span<const std::uint8_t> all(data);
-    const struct {
-        std::size_t length, cut;
-    } splits[] = {
-        {0, 0},  // both parts empty
-        {1, 0},  // an empty first part
-        {1, 1},  // an empty second part
-        {9, 4},  // a few bytes
-        {data.size(), 1},
-        {data.size(), 3 * 8192},  // a second part shorter than one stream's block
-        {data.size(), data.size() / 2},
-        {data.size(), data.size() - 1},
-    };
-    for (const auto& s : splits) {
-        const auto whole = all.first(s.length);
-        EXPECT_EQ(crc32c_combine(crc32c(whole.first(s.cut)), crc32c(whole.subspan(s.cut)), s.length - s.cut),
-                  crc32c(whole))
-            << s.length << " bytes cut at " << s.cut;
-    }
-    // Three parts joined from the left, as the parts of a file are.
-    const std::uint32_t joined =
-        crc32c_combine(crc32c_combine(crc32c(all.first(100)), crc32c(all.subspan(100, 5000)), 5000),
-                       crc32c(all.subspan(5100)), data.size() - 5100);
-    EXPECT_EQ(joined, crc32c(all));
 }
 
 }  // namespace

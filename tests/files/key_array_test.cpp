@@ -135,7 +135,6 @@ TEST(KeyArray, KeyFileRoundTripsAndMatchesTheSlotForm) {
     EXPECT_EQ(decoded->covered_end, head.covered_end);
     EXPECT_EQ(decoded->last_checksum, head.last_checksum);
     EXPECT_EQ(decoded->covered_checksum, head.covered_checksum);
-    EXPECT_FALSE(decoded->first_version);
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back.key(2), "GAMMA   ");
     EXPECT_EQ(back.offset(2), 0x0102030405060708ull);

@@ -12,8 +12,7 @@
 // entries, then the sorted normalised keys each with the offset of the entry holding that
 // record, then a CRC-32C of all of it. It is written whole to a temporary file and renamed
 // into place. The covered entries' CRC-32C lets an open check all of them in one pass at
-// memory speed; a key file of the first version (no such CRC, a CRC-32 of itself) is still
-// read, its entries then checked one by one, and the next checkpoint writes the current form.
+// memory speed. A key file of the first version (another magic, no such CRC) is rebuilt.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -72,10 +71,8 @@ struct KeyFile {
     std::uint64_t covered_end = 0;
     std::uint32_t last_checksum = 0;
     std::uint32_t key_length = 0;
-    // CRC-32C of the data file's bytes from the end of its header to covered_end; a key
-    // file of the first version has none (and is read with first_version set).
+    // CRC-32C of the data file's bytes from the end of its header to covered_end.
     std::uint32_t covered_checksum = 0;
-    bool first_version = false;
     std::vector<KeySlot> slots;
 };
 
@@ -106,11 +103,7 @@ struct KeyFileParts {
     std::span<const std::uint8_t> slots;  // in the KeyArray's byte form
 };
 std::optional<KeyFileParts> key_file_parts(std::span<const std::uint8_t> bytes);
-// The fields a key file's first bytes give (its slots left empty), none of them checked:
-// enough to start on the data they name while the rest is still being read.
-inline constexpr std::size_t key_file_head_size = 40;
-std::optional<KeyFile> key_file_head(std::span<const std::uint8_t> bytes);
-// What the stored checksum must be: the CRC-32C of the rest (the first version's CRC-32).
+// What the stored checksum must be: the CRC-32C of the rest.
 std::uint32_t key_file_checksum(const KeyFileParts& parts);
 // The checks an open runs over a key file whose slots `slots` holds (borrowed from the
 // parts), in one pass of blocks that stay in the cache: whether the stored checksum is

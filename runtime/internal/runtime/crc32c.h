@@ -11,10 +11,6 @@ namespace rt::files {
 // Continued from `seed`: crc32c(b, crc32c(a)) is the checksum of a followed by b.
 std::uint32_t crc32c(std::span<const std::uint8_t> data, std::uint32_t seed = 0);
 
-// The checksum of a followed by b, from crc32c(a), crc32c(b) and the length of b: parts
-// checksummed apart (on threads of their own) are joined so.
-std::uint32_t crc32c_combine(std::uint32_t first, std::uint32_t second, std::uint64_t second_length);
-
 // The table-driven form and whether crc32c() uses the instruction instead.
 std::uint32_t crc32c_portable(std::span<const std::uint8_t> data, std::uint32_t seed = 0);
 bool crc32c_in_hardware();
