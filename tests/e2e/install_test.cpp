@@ -1,8 +1,9 @@
 // cmake --install of the build under test into a fresh prefix: the program, the template,
-// the example workspace, the manual page and the documentation land in the directories the
-// build was configured with, and the installed program runs on a copy of the installed
-// workspace. KROMATS_INSTALLED_* are those directories, relative to the prefix, and the
-// full data directory that the manual page names.
+// the example workspace, the manual page and the documentation (the README and its pages
+// for users) land in the directories the build was configured with, and the installed
+// program runs on a copy of the installed workspace. KROMATS_INSTALLED_* are those
+// directories, relative to the prefix, and the full data directory that the manual page
+// names; KROMATS_USER_DOCS the pages of docs/ installed beside the README.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "kromats_fixture.h"
@@ -41,6 +43,12 @@ TEST(Install, PutsTheProgramTemplateWorkspaceAndManualPageInPlace) {
     const fs::path doc = prefix.path() / KROMATS_INSTALLED_DOCDIR;
     EXPECT_EQ(file_bytes(doc / "LICENSE"), file_bytes(source_dir() / "LICENSE"));
     EXPECT_EQ(file_bytes(doc / "README.md"), file_bytes(source_dir() / "README.md"));
+    // The README's pages for users, in docs/ beside it as its links name them.
+    std::istringstream user_docs(KROMATS_USER_DOCS);
+    int pages = 0;
+    for (std::string page; user_docs >> page; ++pages)
+        EXPECT_EQ(file_bytes(doc / "docs" / page), file_bytes(source_dir() / "docs" / page)) << page;
+    EXPECT_GE(pages, 1) << "no page of docs/ is installed for users";
 
     // The manual page names this build's version and the configured data directory.
     const fs::path manual = prefix.path() / KROMATS_INSTALLED_MANDIR / "man1" / "kromats.1";
