@@ -36,8 +36,11 @@ TEST_F(HeldCatalog, ChangesAreRefusedAndReadingGoesOn) {
         files_test::ChildProcess kromats({hold_catalog});
         ASSERT_EQ(kromats.step(), rt::err::none);
 
-        for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-                 {"copy", "BLUE", "BLUE2"}, {"import", "NEW", "in.json"}, {"import", "BLUE", "in.json"}}) {
+        for (const std::vector<std::string>& arguments :
+             std::vector<std::vector<std::string>>{{"copy", "BLUE", "BLUE2"},
+                                                   {"import", "NEW", "in.json"},
+                                                   {"import", "BLUE", "in.json"},
+                                                   {"set", "BLUE", "1", "--colour", "30"}}) {
             SCOPED_TRACE(arguments[0] + " " + arguments[1]);
             const ToolRun run = tool(arguments);
             EXPECT_EQ(run.status, 1);

@@ -1,11 +1,6 @@
 // set: one element changed in place, every other line of the file as it was.
 #include <gtest/gtest.h>
 
-#include "files/child_process.h"
-#include "kromats/program_data.h"
-#include "runtime/address.h"
-#include "runtime/drivers.h"
-#include "runtime/errors.h"
 #include "style_workspace.h"
 
 namespace style_tool {
@@ -93,27 +88,6 @@ TEST_F(Set, RefusesWhatItCannotChangeAndChangesNothing) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(contents(), before);
     }
-}
-
-std::uint16_t hold_catalog() {
-    static kromats::ProgramData d;
-    d = kromats::initial_program_data();
-    rt::ProgramMemory::attach({std::span(reinterpret_cast<std::uint8_t*>(&d), sizeof d), {}});
-    rt::ZORRTM21(rt::fn::open, d.COLORS, {rt::open_mode::normal, {}, {}});
-    return rt::error_code();
-}
-
-TEST_F(Set, IsRefusedWhileKromatsHoldsTheCatalog) {
-    const auto before = contents();
-    {
-        files_test::ChildProcess kromats({hold_catalog});
-        ASSERT_EQ(kromats.step(), rt::err::none);
-        const ToolRun run = tool({"set", "T", "1", "--colour", "30"});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "kromats-style: COLORS is in use\n");
-        EXPECT_EQ(contents(), before);
-    }
-    EXPECT_EQ(tool({"set", "T", "1", "--colour", "30"}).status, 0);
 }
 
 }  // namespace
