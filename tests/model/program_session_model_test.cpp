@@ -5,11 +5,10 @@
 // program has ended with status 0 and no window on the display, the catalog holds what
 // the model holds, and every style file holds what the model says: untouched after
 // Cancel in the element list, the model's elements after Save, a copy of the template
-// for an added style, gone with a deleted one.
+// for an added style, moved with a renamed one, gone with a deleted one.
 //
 // The model keeps the catalog (name and description) and each style file's bytes; it
-// reads a style file the plain way its lines are written. A rename in the record form
-// is left out: what it moves is covered by the record form's own tests.
+// reads a style file the plain way its lines are written.
 //
 // A session holds up to a quarter of RapidCheck's size in actions (25 at the default 100);
 // RC_PARAMS="max_success=2000 max_size=400" runs twenty times as many, up to four times
@@ -57,7 +56,7 @@ struct Action {
     enum Kind { edit, add, change, remove } kind = edit;
     unsigned line = 0;  // the style's line in the list, modulo the number of styles
     int way = 0;        // which of the keys, hot keys or clicks asks for it (0-2)
-    std::string name;   // add: the name typed
+    std::string name;   // add: the name typed; change: what is typed after the name
     std::string text;   // add: the description typed; change: what is typed after it
     bool confirm = false;
     std::vector<ElementStep> steps;  // edit
@@ -71,7 +70,7 @@ const char* const action_kinds[] = {"select", "insert", "change", "delete"};
 
 void showValue(const Action& a, std::ostream& os) {
     os << action_kinds[a.kind] << " line " << a.line << " way " << a.way;
-    if (a.kind == Action::add) os << " name \"" << a.name << "\"";
+    if (a.kind == Action::add || a.kind == Action::change) os << " name \"" << a.name << "\"";
     if (a.kind == Action::add || a.kind == Action::change) os << " text \"" << a.text << "\"";
     if (a.kind != Action::edit) os << (a.confirm ? " OK" : " Cancel");
     for (const ElementStep& s : a.steps) {
@@ -121,6 +120,7 @@ rc::Gen<Action> action() {
         a.confirm = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
         if (a.kind == Action::add)
             a.name = *rc::gen::element<std::string>("RED", "GREEN", "NIGHTSKY", "SEASIDEBLUE", "BLUE", "DEFAULT");
+        if (a.kind == Action::change) a.name = *rc::gen::element<std::string>("", "", "X", "SKY");
         if (a.kind == Action::add || a.kind == Action::change)
             a.text = *rc::gen::element<std::string>("", "Warm", "Sea and sky", "a,b", "Twenty-six letters, and more");
         if (a.kind == Action::edit) {
@@ -194,6 +194,7 @@ struct Session {
     std::vector<std::string> played;    // every input, by name, for the failure message
     rt::headless::Script script;
     bool list_has_focus = true;  // the catalog list's list, or the Select button
+    bool renamed = false;
 
     void keys(const std::string& names) {
         played.push_back(names);
@@ -349,10 +350,32 @@ struct Session {
     void change(const Action& a) {
         const std::string style = highlight(a.line);
         press_catalog_button(a.way, "Alt+c", "Alt+c", 20);
+        type(a.name);  // after the name: a new name takes the style's file along
         keys("Tab");
         type(a.text);
         confirm_form(a);
-        if (a.confirm) catalog[style] = clipped((catalog[style] + a.text).substr(0, 25));
+        if (!a.confirm) return;
+        const std::string name = (style + a.name).substr(0, 8);
+        const std::string description = clipped((catalog[style] + a.text).substr(0, 25));
+        if (name == style) {
+            catalog[style] = description;
+            return;
+        }
+        if (style == "DEFAULT" || catalog.count(name)) {
+            // The DEFAULT warning or the duplicate key message; then the form is cancelled.
+            keys("Enter");
+            keys("Esc");
+            return;
+        }
+        RC_ASSERT(file_of(name) == nullptr);  // the names typed never meet a copy left behind
+        const File* file = file_of(style);
+        RC_ASSERT(file != nullptr);
+        const std::string bytes = file->bytes;
+        files.erase(upper(style + ".sty"));
+        files[upper(name + ".sty")] = File{name + ".sty", bytes};
+        catalog.erase(style);
+        catalog[name] = description;
+        renamed = true;
     }
 
     void remove(const Action& a) {
@@ -426,6 +449,7 @@ RC_GTEST_PROP(ProgramSessionModel, EverySessionLeavesTheFilesTheModelHolds, ()) 
     RC_CLASSIFY(session.catalog.size() > 3, "a style added");
     RC_CLASSIFY(session.catalog.size() < 3, "a style deleted");
     RC_CLASSIFY(saved_changes, "a style saved after changes");
+    RC_CLASSIFY(session.renamed, "a style renamed");
     session.keys("Alt+a");  // Cancel in the catalog list ends the program
 
     const rt::headless::Outcome out = catalog_test::run_program(session.script);
