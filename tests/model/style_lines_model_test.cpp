@@ -1,8 +1,8 @@
 // Style files against what a Save promises. Any bytes at all, read by the element list and
 // saved, give a file that a second read and Save leave byte for byte as it is. And every
-// element the program can hold (a data line as it reads, with any colour and mono picked
-// since) is written as a line that reads back as that element and nothing else, through
-// the text-file driver both ways.
+// element the program can hold (the description of a data line as it reads, any numbers)
+// is written as a line that reads back as that element and nothing else, through the
+// text-file driver both ways.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
@@ -141,6 +141,7 @@ RC_GTEST_PROP(StyleLinesModel, EveryElementReadsBackAsWritten, ()) {
     for (const Line& line : lines) {
         kromats::ElementLine e;
         RC_ASSERT(kromat03::decode_style_line(line.bytes, e));
+        e.TAG = *rc::gen::arbitrary<std::uint8_t>();
         e.COLOR = *rc::gen::arbitrary<std::uint8_t>();
         e.MONO = *rc::gen::arbitrary<std::uint8_t>();
         elements.push_back(e);
