@@ -36,6 +36,7 @@ namespace program_model {
 
 using catalog_test::catalog_list;
 using catalog_test::record_form;
+inline constexpr catalog_test::Window element_list{22, 67};
 
 // One step on the colour grid: an arrow key, or a click on the cell of an attribute.
 struct GridStep {
@@ -46,7 +47,8 @@ struct GridStep {
 enum class GridEnd { enter, escape, double_click, ok_click, cancel_click };
 
 struct ElementStep {
-    enum Kind { down, up, home, end, page_down, page_up, colour, mono } kind = down;
+    enum Kind { down, up, home, end, page_down, page_up, wheel_down, wheel_up, colour, mono } kind = down;
+    bool by_click = false;       // colour, mono: a click on the button, not its hot key
     std::vector<GridStep> grid;  // colour, mono
     GridEnd grid_end = GridEnd::enter;
     std::uint8_t double_clicked = 0;  // the cell of GridEnd::double_click
@@ -54,28 +56,32 @@ struct ElementStep {
 
 struct Action {
     enum Kind { edit, add, change, remove } kind = edit;
-    unsigned line = 0;  // the style's line in the list, modulo the number of styles
-    int way = 0;        // which of the keys, hot keys or clicks asks for it (0-2)
-    std::string name;   // add: the name typed; change: what is typed after the name
-    std::string text;   // add: the description typed; change: what is typed after it
+    unsigned line = 0;        // the style's line in the list, modulo the number of styles
+    bool click_line = false;  // a click on that line, not Home and Down
+    int way = 0;              // which of the keys, hot keys or clicks asks for it (0-2)
+    std::string name;         // add: the name typed; change: what is typed after the name
+    std::string text;         // add: the description typed; change: what is typed after it
     bool confirm = false;
     std::vector<ElementStep> steps;  // edit
     bool save = false;               // edit: Save or Cancel at the end
+    bool end_by_click = false;       // edit: a click on that button, not its hot key
 };
 
 const char* const grid_kinds[] = {"Left", "Right", "Up", "Down", "click"};
 const char* const grid_ends[] = {"Enter", "Esc", "double click", "click OK", "click Cancel"};
-const char* const element_kinds[] = {"Down", "Up", "Home", "End", "PgDn", "PgUp", "Color", "Monochrome"};
+const char* const element_kinds[] = {"Down", "Up",         "Home",     "End",   "PgDn",
+                                     "PgUp", "wheel down", "wheel up", "Color", "Monochrome"};
 const char* const action_kinds[] = {"select", "insert", "change", "delete"};
 
 void showValue(const Action& a, std::ostream& os) {
-    os << action_kinds[a.kind] << " line " << a.line << " way " << a.way;
+    os << action_kinds[a.kind] << " line " << a.line << (a.click_line ? " clicked" : "") << " way " << a.way;
     if (a.kind == Action::add || a.kind == Action::change) os << " name \"" << a.name << "\"";
     if (a.kind == Action::add || a.kind == Action::change) os << " text \"" << a.text << "\"";
     if (a.kind != Action::edit) os << (a.confirm ? " OK" : " Cancel");
     for (const ElementStep& s : a.steps) {
         os << " / " << element_kinds[s.kind];
         if (s.kind != ElementStep::colour && s.kind != ElementStep::mono) continue;
+        if (s.by_click) os << " clicked";
         for (const GridStep& g : s.grid) {
             os << " " << grid_kinds[g.kind];
             if (g.kind == GridStep::click) os << " " << int(g.cell);
@@ -83,14 +89,19 @@ void showValue(const Action& a, std::ostream& os) {
         os << " " << grid_ends[int(s.grid_end)];
         if (s.grid_end == GridEnd::double_click) os << " " << int(s.double_clicked);
     }
-    if (a.kind == Action::edit) os << (a.save ? " / Save" : " / Cancel");
+    if (a.kind == Action::edit) os << (a.save ? " / Save" : " / Cancel") << (a.end_by_click ? " clicked" : "");
+}
+
+// Any attribute, whatever the case's size.
+rc::Gen<std::uint8_t> byte() {
+    return rc::gen::map(rc::gen::inRange(0, 256), [](int b) { return std::uint8_t(b); });
 }
 
 rc::Gen<GridStep> grid_step() {
     return rc::gen::exec([] {
         GridStep g;
         g.kind = GridStep::Kind(*rc::gen::inRange(0, 5));
-        if (g.kind == GridStep::click) g.cell = *rc::gen::arbitrary<std::uint8_t>();
+        if (g.kind == GridStep::click) g.cell = *byte();
         return g;
     });
 }
@@ -98,12 +109,13 @@ rc::Gen<GridStep> grid_step() {
 rc::Gen<ElementStep> element_step() {
     return rc::gen::exec([] {
         ElementStep s;
-        s.kind = ElementStep::Kind(
-            *rc::gen::weightedElement<int>({{3, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {3, 6}, {2, 7}}));
+        s.kind = ElementStep::Kind(*rc::gen::weightedElement<int>(
+            {{3, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {3, 8}, {2, 9}}));
         if (s.kind == ElementStep::colour || s.kind == ElementStep::mono) {
-            s.grid = *rc::gen::scale(0.08, rc::gen::container<std::vector<GridStep>>(grid_step()));
+            s.by_click = *rc::gen::arbitrary<bool>();
+            s.grid = *rc::gen::container<std::vector<GridStep>>(std::size_t(*rc::gen::inRange(0, 7)), grid_step());
             s.grid_end = GridEnd(*rc::gen::inRange(0, 5));
-            s.double_clicked = *rc::gen::arbitrary<std::uint8_t>();
+            s.double_clicked = *byte();
         }
         return s;
     });
@@ -116,6 +128,7 @@ rc::Gen<Action> action() {
         Action a;
         a.kind = Action::Kind(*rc::gen::weightedElement<int>({{4, 0}, {3, 1}, {2, 2}, {2, 3}}));
         a.line = *rc::gen::inRange(0u, 8u);
+        a.click_line = *rc::gen::arbitrary<bool>();
         a.way = *rc::gen::inRange(0, 3);
         a.confirm = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
         if (a.kind == Action::add)
@@ -124,8 +137,10 @@ rc::Gen<Action> action() {
         if (a.kind == Action::add || a.kind == Action::change)
             a.text = *rc::gen::element<std::string>("", "Warm", "Sea and sky", "a,b", "Twenty-six letters, and more");
         if (a.kind == Action::edit) {
-            a.steps = *rc::gen::scale(0.2, rc::gen::container<std::vector<ElementStep>>(element_step()));
+            a.steps =
+                *rc::gen::container<std::vector<ElementStep>>(std::size_t(*rc::gen::inRange(0, 13)), element_step());
             a.save = *rc::gen::arbitrary<bool>();
+            a.end_by_click = *rc::gen::arbitrary<bool>();
         }
         return a;
     });
@@ -218,12 +233,17 @@ struct Session {
     }
 
     // The highlight on the style at `line` of the list.
-    std::string highlight(unsigned line) {
-        if (!list_has_focus) keys("Tab Tab");  // from Select past Cancel to the list
-        list_has_focus = true;
+    // The styles all fit on the list's page (15 lines), so a click reaches each.
+    std::string highlight(unsigned line, bool by_click) {
         line %= unsigned(catalog.size());
-        keys("Home");
-        for (unsigned i = 0; i < line; ++i) keys("Down");
+        if (by_click) {
+            click(catalog_list.row(4 + int(line)), catalog_list.column(6));
+        } else {
+            if (!list_has_focus) keys("Tab Tab");  // from Select past Cancel to the list
+            keys("Home");
+            for (unsigned i = 0; i < line; ++i) keys("Down");
+        }
+        list_has_focus = true;
         return std::next(catalog.begin(), line)->first;
     }
 
@@ -276,7 +296,7 @@ struct Session {
     }
 
     void edit(const Action& a) {
-        const std::string style = highlight(a.line);
+        const std::string style = highlight(a.line, a.click_line);
         switch (a.way) {
         case 0: keys("Alt+s"); break;
         case 1: keys("Enter"); break;
@@ -292,11 +312,20 @@ struct Session {
         for (const ElementStep& s : a.steps) {
             if (s.kind == ElementStep::colour || s.kind == ElementStep::mono) {
                 const bool colour = s.kind == ElementStep::colour;
-                keys(colour ? "Alt+c" : "Alt+m");
+                if (s.by_click) click(element_list.row(colour ? 5 : 8), element_list.column(colour ? 54 : 52));
+                else keys(colour ? "Alt+c" : "Alt+m");
                 focus = colour ? 3 : 4;
                 unsigned& attribute =
                     colour ? elements[std::size_t(highlighted)].colour : elements[std::size_t(highlighted)].mono;
                 attribute = pick(std::uint8_t(attribute), s);
+                continue;
+            }
+            if (s.kind == ElementStep::wheel_down || s.kind == ElementStep::wheel_up) {
+                // Over the list, wherever the focus is.
+                const int lines = s.kind == ElementStep::wheel_down ? 1 : -1;
+                played.push_back(std::string("wheel ") + (lines > 0 ? "down" : "up"));
+                script.wheel(element_list.row(10), element_list.column(20), lines);
+                highlighted = std::clamp(highlighted + lines, 0, last);
                 continue;
             }
             for (; focus > 2; --focus) keys("Shift+Tab");
@@ -311,7 +340,8 @@ struct Session {
             default: break;
             }
         }
-        keys(a.save ? "Alt+v" : "Alt+a");
+        if (a.end_by_click) click(element_list.row(a.save ? 15 : 12), element_list.column(a.save ? 55 : 54));
+        else keys(a.save ? "Alt+v" : "Alt+a");
         if (a.save) file->bytes = saved(elements);
     }
 
@@ -330,7 +360,7 @@ struct Session {
     }
 
     void add(const Action& a) {
-        highlight(a.line);
+        highlight(a.line, a.click_line);
         press_catalog_button(a.way, "Insert", "Alt+i", 9);
         const std::string name = a.name.substr(0, 8);  // what the field takes
         type(a.name);
@@ -348,7 +378,7 @@ struct Session {
     }
 
     void change(const Action& a) {
-        const std::string style = highlight(a.line);
+        const std::string style = highlight(a.line, a.click_line);
         press_catalog_button(a.way, "Alt+c", "Alt+c", 20);
         type(a.name);  // after the name: a new name takes the style's file along
         keys("Tab");
@@ -379,7 +409,7 @@ struct Session {
     }
 
     void remove(const Action& a) {
-        const std::string style = highlight(a.line);
+        const std::string style = highlight(a.line, a.click_line);
         press_catalog_button(a.way, "Delete", "Alt+d", 31);
         if (style == "DEFAULT") {
             keys(a.confirm ? "Enter" : "Esc");  // the warning; nothing is deleted

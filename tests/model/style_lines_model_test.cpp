@@ -141,9 +141,9 @@ RC_GTEST_PROP(StyleLinesModel, EveryElementReadsBackAsWritten, ()) {
     for (const Line& line : lines) {
         kromats::ElementLine e;
         RC_ASSERT(kromat03::decode_style_line(line.bytes, e));
-        e.TAG = *rc::gen::arbitrary<std::uint8_t>();
-        e.COLOR = *rc::gen::arbitrary<std::uint8_t>();
-        e.MONO = *rc::gen::arbitrary<std::uint8_t>();
+        e.TAG = std::uint8_t(*rc::gen::inRange(0, 256));
+        e.COLOR = std::uint8_t(*rc::gen::inRange(0, 256));
+        e.MONO = std::uint8_t(*rc::gen::inRange(0, 256));
         elements.push_back(e);
     }
 
