@@ -121,8 +121,8 @@ rc::Gen<ElementStep> element_step() {
     });
 }
 
-// Names new and taken, one longer than the field; descriptions with blanks, commas and
-// one longer than the field.
+// Names new and taken, in either case (the key does not tell them apart), one longer than
+// the field; descriptions with blanks, commas and one longer than the field.
 rc::Gen<Action> action() {
     return rc::gen::exec([] {
         Action a;
@@ -132,7 +132,8 @@ rc::Gen<Action> action() {
         a.way = *rc::gen::inRange(0, 3);
         a.confirm = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
         if (a.kind == Action::add)
-            a.name = *rc::gen::element<std::string>("RED", "GREEN", "NIGHTSKY", "SEASIDEBLUE", "BLUE", "DEFAULT");
+            a.name = *rc::gen::element<std::string>("RED", "red", "GREEN", "NIGHTSKY", "SEASIDEBLUE", "BLUE", "blue",
+                                                    "DEFAULT");
         if (a.kind == Action::change) a.name = *rc::gen::element<std::string>("", "", "X", "SKY");
         if (a.kind == Action::add || a.kind == Action::change)
             a.text = *rc::gen::element<std::string>("", "Warm", "Sea and sky", "a,b", "Twenty-six letters, and more");
@@ -198,9 +199,14 @@ std::string saved(const std::vector<Element>& elements) {
     return out;
 }
 
+struct Record {
+    std::string name, description;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
 // The session as the model sees it, and the input that plays it.
 struct Session {
-    std::map<std::string, std::string> catalog;  // name -> description, in key order
+    std::map<std::string, Record> catalog;  // by the name in capitals, the key: in key order
     struct File {
         std::string name;  // as on disk
         std::string bytes;
@@ -244,7 +250,7 @@ struct Session {
             for (unsigned i = 0; i < line; ++i) keys("Down");
         }
         list_has_focus = true;
-        return std::next(catalog.begin(), line)->first;
+        return std::next(catalog.begin(), line)->second.name;
     }
 
     static int cell_row(std::uint8_t a) { return 4 + 2 * ((a >> 4) % 8); }
@@ -369,12 +375,12 @@ struct Session {
         type(a.text);
         confirm_form(a);
         if (!a.confirm) return;
-        if (catalog.count(name)) {
+        if (catalog.count(upper(name))) {
             keys("Enter");  // the duplicate key message; the focus is back on the name
             keys("Esc");
             return;
         }
-        catalog[name] = clipped(a.text.substr(0, 25));
+        catalog[upper(name)] = Record{name, clipped(a.text.substr(0, 25))};
     }
 
     void change(const Action& a) {
@@ -386,12 +392,12 @@ struct Session {
         confirm_form(a);
         if (!a.confirm) return;
         const std::string name = (style + a.name).substr(0, 8);
-        const std::string description = clipped((catalog[style] + a.text).substr(0, 25));
+        const std::string description = clipped((catalog[upper(style)].description + a.text).substr(0, 25));
         if (name == style) {
-            catalog[style] = description;
+            catalog[upper(style)].description = description;
             return;
         }
-        if (style == "DEFAULT" || catalog.count(name)) {
+        if (upper(style) == "DEFAULT" || catalog.count(upper(name))) {
             // The DEFAULT warning or the duplicate key message; then the form is cancelled.
             keys("Enter");
             keys("Esc");
@@ -403,21 +409,21 @@ struct Session {
         const std::string bytes = file->bytes;
         files.erase(upper(style + ".sty"));
         files[upper(name + ".sty")] = File{name + ".sty", bytes};
-        catalog.erase(style);
-        catalog[name] = description;
+        catalog.erase(upper(style));
+        catalog[upper(name)] = Record{name, description};
         renamed = true;
     }
 
     void remove(const Action& a) {
         const std::string style = highlight(a.line, a.click_line);
         press_catalog_button(a.way, "Delete", "Alt+d", 31);
-        if (style == "DEFAULT") {
+        if (upper(style) == "DEFAULT") {
             keys(a.confirm ? "Enter" : "Esc");  // the warning; nothing is deleted
             return;
         }
         confirm_form(a);
         if (!a.confirm) return;
-        catalog.erase(style);
+        catalog.erase(upper(style));
         files.erase(upper(style + ".sty"));
     }
 
@@ -466,7 +472,8 @@ RC_GTEST_PROP(ProgramSessionModel, EverySessionLeavesTheFilesTheModelHolds, ()) 
     rt::set_program_directory(ws.path() / "no-installation" / "bin");
 
     Session session;
-    for (const e2e::CatalogEntry& entry : e2e::read_catalog()) session.catalog[entry.name] = entry.description;
+    for (const e2e::CatalogEntry& entry : e2e::read_catalog())
+        session.catalog[upper(entry.name)] = Record{entry.name, entry.description};
     for (const auto& [name, bytes] : e2e::directory_contents(ws.path()))
         if (upper(name).ends_with(".STY")) session.files[upper(name)] = Session::File{name, bytes};
     RC_ASSERT(session.catalog.size() == 3u);
@@ -491,11 +498,12 @@ RC_GTEST_PROP(ProgramSessionModel, EverySessionLeavesTheFilesTheModelHolds, ()) 
         if (out.last.row_text(row) != std::string(rt::headless::columns, ' '))
             RC_FAIL(inputs + "a window is left on the display:\n" + out.last.dump());
 
-    std::map<std::string, std::string> catalog;
-    for (const e2e::CatalogEntry& entry : e2e::read_catalog()) catalog[entry.name] = entry.description;
+    std::map<std::string, Record> catalog;
+    for (const e2e::CatalogEntry& entry : e2e::read_catalog())
+        catalog[upper(entry.name)] = Record{entry.name, entry.description};
     if (catalog != session.catalog) {
         std::string shown;
-        for (const auto& [name, description] : catalog) shown += " " + name + "=\"" + description + "\"";
+        for (const auto& [key, record] : catalog) shown += " " + record.name + "=\"" + record.description + "\"";
         RC_FAIL(inputs + "the catalog holds" + shown);
     }
     std::map<std::string, std::string> files, expected;
