@@ -58,6 +58,7 @@ struct Action {
     enum Kind { edit, add, change, remove } kind = edit;
     unsigned line = 0;        // the style's line in the list, modulo the number of styles
     bool click_line = false;  // a click on that line, not Home and Down
+    bool recase = false;      // change: the name retyped in the other letter case
     int way = 0;              // which of the keys, hot keys or clicks asks for it (0-2)
     std::string name;         // add: the name typed; change: what is typed after the name
     std::string text;         // add: the description typed; change: what is typed after it
@@ -75,6 +76,7 @@ const char* const action_kinds[] = {"select", "insert", "change", "delete"};
 
 void showValue(const Action& a, std::ostream& os) {
     os << action_kinds[a.kind] << " line " << a.line << (a.click_line ? " clicked" : "") << " way " << a.way;
+    if (a.recase) os << " recased";
     if (a.kind == Action::add || a.kind == Action::change) os << " name \"" << a.name << "\"";
     if (a.kind == Action::add || a.kind == Action::change) os << " text \"" << a.text << "\"";
     if (a.kind != Action::edit) os << (a.confirm ? " OK" : " Cancel");
@@ -134,7 +136,10 @@ rc::Gen<Action> action() {
         if (a.kind == Action::add)
             a.name = *rc::gen::element<std::string>("RED", "red", "GREEN", "NIGHTSKY", "SEASIDEBLUE", "BLUE", "blue",
                                                     "DEFAULT");
-        if (a.kind == Action::change) a.name = *rc::gen::element<std::string>("", "", "X", "SKY");
+        if (a.kind == Action::change) {
+            a.recase = *rc::gen::weightedElement<bool>({{3, false}, {1, true}});
+            a.name = *rc::gen::element<std::string>("", "", "X", "SKY");
+        }
         if (a.kind == Action::add || a.kind == Action::change)
             a.text = *rc::gen::element<std::string>("", "Warm", "Sea and sky", "a,b", "Twenty-six letters, and more");
         if (a.kind == Action::edit) {
@@ -386,15 +391,22 @@ struct Session {
     void change(const Action& a) {
         const std::string style = highlight(a.line, a.click_line);
         press_catalog_button(a.way, "Alt+c", "Alt+c", 20);
+        std::string name = style;
+        if (a.recase) {
+            // The name typed anew in the other letter case: the same style, the same file.
+            for (std::size_t i = 0; i < style.size(); ++i) keys("Backspace");
+            for (char& c : name) c = char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+            type(name);
+        }
         type(a.name);  // after the name: a new name takes the style's file along
+        name = (name + a.name).substr(0, 8);
         keys("Tab");
         type(a.text);
         confirm_form(a);
         if (!a.confirm) return;
-        const std::string name = (style + a.name).substr(0, 8);
         const std::string description = clipped((catalog[upper(style)].description + a.text).substr(0, 25));
-        if (name == style) {
-            catalog[upper(style)].description = description;
+        if (upper(name) == upper(style)) {
+            catalog[upper(style)] = Record{name, description};
             return;
         }
         if (upper(style) == "DEFAULT" || catalog.count(upper(name))) {
