@@ -113,26 +113,14 @@ bool decode_style_line(std::string_view line, kromats::ElementLine& element) {
 }
 
 void write_style_line(const kromats::ElementLine& element, rt::FixedText<style_record_length>& record) {
-    // "ttt,ccc,mmm," then the description at column 13, blanks to the end. A Save composes
-    // the record of every element straight after the queue has stored the element into its
-    // line record, in 16-byte pieces (bytes 0-15, 16-31 and 29-44): the element is read
-    // within those pieces (a load inside one store is handed on from it at once, one that
-    // spans two waits until both have reached the cache) and put where the description
-    // goes whole, numbers and fifth field too; the numbers and the blanks then go over what
-    // is not the description.
-    static_assert(sizeof(kromats::ElementLine) == 45 && offsetof(kromats::ElementLine, DESCRIPTION) == 3);
-    constexpr std::size_t shift = 12 - 3;  // from the element's bytes to the record's
+    // "ttt,ccc,mmm," then the description from column 13, blanks to the end of the record.
     char* out = record.chars;
-    const auto* in = reinterpret_cast<const char*>(&element);
-    std::memcpy(out + shift, in, 16);
-    std::memcpy(out + shift + 16, in + 16, 8);
-    std::memcpy(out + shift + 21, in + 21, 8);
-    std::memcpy(out + shift + 29, in + 29, 16);
     std::memcpy(out, numbers_with_comma[element.TAG].data(), 4);
     std::memcpy(out + 4, numbers_with_comma[element.COLOR].data(), 4);
     std::memcpy(out + 8, numbers_with_comma[element.MONO].data(), 4);
-    constexpr std::size_t line_end = 12 + sizeof element.DESCRIPTION.chars;
-    std::memset(out + line_end, ' ', style_record_length - line_end);
+    constexpr std::size_t description_length = sizeof element.DESCRIPTION.chars;
+    std::memcpy(out + 12, element.DESCRIPTION.chars, description_length);
+    std::memset(out + 12 + description_length, ' ', style_record_length - 12 - description_length);
 }
 
 std::string encode_style_line(const kromats::ElementLine& element) {
