@@ -47,15 +47,7 @@ extern "C" {
 kromats_status kromats_catalog_read(const char* directory, kromats_catalog** catalog) {
     if (catalog) *catalog = nullptr;
     if (!directory || !catalog) return KROMATS_INVALID_ARGUMENT;
-    try {
-        auto listed = std::make_unique<kromats_catalog>();
-        const kromats_status status = visit(directory, [&](VisitBlock& b) { return list_catalog(b, *listed); });
-        if (status != KROMATS_OK) return status;
-        *catalog = listed.release();
-        return KROMATS_OK;
-    } catch (const std::bad_alloc&) { return KROMATS_OUT_OF_MEMORY; } catch (...) {
-        return KROMATS_IO_ERROR;
-    }
+    return without_exceptions([&] { return read_into(directory, catalog, list_catalog); });
 }
 
 void kromats_catalog_free(kromats_catalog* catalog) { delete catalog; }

@@ -6,6 +6,7 @@
 // goes back to the directory it was called from before it ends.
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,27 @@ kromats_status visit(std::string_view directory, Work&& work) {
     const kromats_status done = work(v.block());
     const kromats_status left = v.leave();
     return done != KROMATS_OK ? done : left;
+}
+
+// Runs fill(block, made) on a new T with the drivers in `directory`, and hands it to *out
+// only when that succeeded.
+template <class T, class Fill>
+kromats_status read_into(std::string_view directory, T** out, Fill&& fill) {
+    auto made = std::make_unique<T>();
+    const kromats_status status = visit(directory, [&](VisitBlock& b) { return fill(b, *made); });
+    if (status != KROMATS_OK) return status;
+    *out = made.release();
+    return KROMATS_OK;
+}
+
+// The status of an entry point's work, with no exception let through the C API.
+template <class Work>
+kromats_status without_exceptions(Work&& work) noexcept {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) { return KROMATS_OUT_OF_MEMORY; } catch (...) {
+        return KROMATS_IO_ERROR;
+    }
 }
 
 }  // namespace libkromats

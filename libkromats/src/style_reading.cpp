@@ -61,11 +61,7 @@ bool fits_name_field(std::string_view name) {
 
 kromats_status read_style(std::string_view directory, std::string_view name, kromats_style** out) {
     if (!fits_name_field(name)) return KROMATS_INVALID_NAME;
-    auto style = std::make_unique<kromats_style>();
-    const kromats_status status = visit(directory, [&](VisitBlock& b) { return read_lines(b, name, *style); });
-    if (status != KROMATS_OK) return status;
-    *out = style.release();
-    return KROMATS_OK;
+    return read_into(directory, out, [&](VisitBlock& b, kromats_style& style) { return read_lines(b, name, style); });
 }
 
 }  // namespace
@@ -80,13 +76,11 @@ kromats_status kromats_style_read_file(const char* path, kromats_style** style) 
     if (!path || !style) return KROMATS_INVALID_ARGUMENT;
     const std::string_view p(path);
     const std::size_t slash = p.rfind('/');
-    try {
+    return without_exceptions([&] {
         if (slash == std::string_view::npos) return read_style(".", p, style);
         const std::string directory(slash == 0 ? std::string_view("/") : p.substr(0, slash));
         return read_style(directory, p.substr(slash + 1), style);
-    } catch (const std::bad_alloc&) { return KROMATS_OUT_OF_MEMORY; } catch (...) {
-        return KROMATS_IO_ERROR;
-    }
+    });
 }
 
 kromats_status kromats_style_read(const char* directory, const char* name, kromats_style** style) {
@@ -94,11 +88,7 @@ kromats_status kromats_style_read(const char* directory, const char* name, kroma
     if (!directory || !name || !style) return KROMATS_INVALID_ARGUMENT;
     // A name with a directory part would leave the directory named.
     if (*name == '\0' || std::strchr(name, '/')) return KROMATS_INVALID_NAME;
-    try {
-        return read_style(directory, std::string(name) + ".sty", style);
-    } catch (const std::bad_alloc&) { return KROMATS_OUT_OF_MEMORY; } catch (...) {
-        return KROMATS_IO_ERROR;
-    }
+    return without_exceptions([&] { return read_style(directory, std::string(name) + ".sty", style); });
 }
 
 void kromats_style_free(kromats_style* style) { delete style; }

@@ -39,7 +39,9 @@ class CatalogDamage : public DriverTest {
 protected:
     static constexpr std::uintmax_t header = 64, entry = 12 + 8 + 33;
 
-    void SetUp() override {
+    void SetUp() override { create_four_styles(); }
+    // A new catalog of the control block's name holding BLUE, RED, GREEN and AQUA, closed.
+    void create_four_styles() {
         ASSERT_EQ(catalog(fn::create), 0);
         ASSERT_EQ(open_catalog(), 0);
         for (const char* n : {"BLUE", "RED", "GREEN", "AQUA"}) {
@@ -158,13 +160,7 @@ TEST_F(CatalogDamage, AnOffsetOffTheGridIsCaughtWhereItStillLiesInItsOwnEntry) {
     // the grid of entries tells.
     set_text(blocks_->catalog_name, "OTHER");
     blocks_->key.component[0].field = 2;
-    ASSERT_EQ(catalog(fn::create), 0);
-    ASSERT_EQ(open_catalog(), 0);
-    for (const char* n : {"BLUE", "RED", "GREEN", "AQUA"}) {
-        put(n, n);
-        ASSERT_EQ(catalog(fn::add_record), 0);
-    }
-    ASSERT_EQ(catalog(fn::close), 0);
+    create_four_styles();
     KeyFile k = *decode_key_file(as_bytes(workspace_.read("OTHER.idx")));
     ASSERT_EQ((k.slots[2].offset - header) % 70, 0u);
     k.slots[2].offset += 1;
