@@ -150,6 +150,9 @@ void note_entry_keys(void* context, std::span<const std::uint8_t> bytes, off_t a
         for (std::size_t i = 0; i < n; ++i, entry += es)
             out[i] = holds_record(entry) ? key_fingerprint({entry + key_at, l.key_length}, true) : 0;
     }
+    entry = bytes.data();
+    for (std::size_t i = 0; i < n; ++i, entry += es)
+        keys.records += (entry[4] == std::uint8_t(Kind::add)) - (entry[4] == std::uint8_t(Kind::remove));
 }
 
 bool apply(const Layout& l, const Entry& e, std::uint64_t offset, std::map<std::string, std::uint64_t>& keys) {
@@ -421,7 +424,10 @@ Verdict CatalogFile::check_covered_entries(const KeyFile& keys, std::span<const 
             entry_sum += pair_digest(at, fingerprints[at]);
         }
     }
-    return slot_sum == entry_sum ? Verdict{} : Verdict{Verdict::rebuild_keys};
+    // The sums tie each slot to an entry holding its key; the count makes sure that no
+    // record of the data lacks its slot (a key file written before the key took a change).
+    const bool every_record = entry_keys.records == std::int64_t(raw_slots.size() / stride);
+    return slot_sum == entry_sum && every_record ? Verdict{} : Verdict{Verdict::rebuild_keys};
 }
 
 std::uint16_t CatalogFile::cut_off(off_t from, off_t size) {

@@ -26,6 +26,7 @@ struct CoveredKeys {
     Layout layout;
     std::size_t entries = 0;
     std::unique_ptr<std::uint32_t[]> fingerprints;
+    std::int64_t records = 0;  // adds less removes: how many slots the key must have
 };
 
 // What the checks of an open find: the catalog is sound; its key file is to be rebuilt from

@@ -137,6 +137,7 @@ TEST_F(CatalogDamage, AKeyFileSoundInItselfThatFailsOneCheckIsRebuilt) {
         {"an offset off the grid of entries", [](KeyFile& k) { k.slots[2].offset += 1; }},
         {"an offset beyond the covered data", [](KeyFile& k) { k.slots[3].offset = k.covered_end; }},
         {"the last covered entry's checksum", [](KeyFile& k) { k.last_checksum ^= 1; }},
+        {"a record of the data without its slot", [](KeyFile& k) { k.slots.erase(k.slots.begin() + 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
