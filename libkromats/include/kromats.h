@@ -89,7 +89,8 @@ typedef struct kromats_catalog kromats_catalog;
 /* Lists the catalog COLORS of directory in key order. It is opened to read only, beside
  * anyone: a running kromats included. A damaged key file gives KROMATS_KEY_FILE_INVALID
  * and damaged data KROMATS_FILE_UNUSABLE, as kromats ends with 46 and 47 (kromats rebuilds
- * a damaged key file; the library never writes). */
+ * a damaged key file; the library never writes a catalog or a style). A damaged last change
+ * that no writer has moved aside yet is left out, as kromats-style leaves it out. */
 kromats_status kromats_catalog_read(const char* directory, kromats_catalog** catalog);
 
 void kromats_catalog_free(kromats_catalog* catalog); /* NULL is allowed */

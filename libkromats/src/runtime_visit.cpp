@@ -20,7 +20,8 @@ kromats_status status_of(std::uint16_t code) {
     switch (code) {
     case rt::err::none:
     case rt::err::already_open:
-    case rt::err::last_change_moved: return KROMATS_OK;
+    case rt::err::last_change_moved:
+    case rt::err::last_change_unread: return KROMATS_OK;
     case rt::err::file_not_found: return KROMATS_NOT_FOUND;
     case rt::err::too_many_open_files: return KROMATS_TOO_MANY_OPEN_FILES;
     case rt::err::access_denied: return KROMATS_ACCESS_DENIED;

@@ -79,6 +79,18 @@ TEST_F(CatalogReading, WorksBesideARunningKromatsAndNotBesideAnExclusiveHolder) 
     EXPECT_EQ(contents(), before);
 }
 
+TEST_F(CatalogReading, ADamagedLastChangeThatNoWriterMovedAsideIsLeftOut) {
+    // What a kromats killed in the middle of an append leaves: bytes of an entry past the
+    // key file's covered end.
+    use_example_workspace();
+    std::ofstream(dir() / "COLORS", std::ios::binary | std::ios::app) << "xyz";
+    const auto before = contents();
+    Catalog c;
+    ASSERT_EQ(kromats_catalog_read(dir().c_str(), &c.handle), KROMATS_OK);
+    EXPECT_EQ(listing(c.handle), example_listing);
+    EXPECT_EQ(contents(), before) << "the damaged change is left for a writer";
+}
+
 TEST_F(CatalogReading, KromatsVerdictsOnACatalogItCannotUse) {
     struct Damage {
         const char* what;
