@@ -29,11 +29,12 @@ kromats_status list_catalog(VisitBlock& b, kromats_catalog& catalog) {
         (void)call(b, rt::fn::close);  // an invalid key file leaves the block half open
         return opened;
     }
+    // Read only: nothing of the file depends on the close.
+    const AtScopeEnd closing([&] { (void)call(b, rt::fn::close); });
     std::uint16_t code = call(b, rt::fn::key_first);
     for (; code == rt::err::none; code = call(b, rt::fn::key_next))
         catalog.entries.push_back(
             {shown_utf8(b.program.CLR.STYLE_FILE.view()), shown_utf8(b.program.CLR.DESCRIPTION.view())});
-    (void)call(b, rt::fn::close);  // read only: nothing of the file depends on the close
     return code == rt::err::no_record ? KROMATS_OK : status_of(code);
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kromats.h"
 #include "kromats/program_data.h"
@@ -58,6 +59,20 @@ kromats_status visit(std::string_view directory, Work&& work) {
     const kromats_status left = v.leave();
     return done != KROMATS_OK ? done : left;
 }
+
+// Runs `undo` when the scope ends, however it ends: a file the drivers opened for a call is
+// closed even when taking in its lines runs out of memory, or the host would keep it open.
+template <class Undo>
+class AtScopeEnd {
+public:
+    explicit AtScopeEnd(Undo undo) : undo_(std::move(undo)) {}
+    ~AtScopeEnd() { undo_(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    Undo undo_;
+};
 
 // Runs fill(block, made) on a new T with the drivers in `directory`, and hands it to *out
 // only when that succeeded.

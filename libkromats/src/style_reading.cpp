@@ -40,6 +40,8 @@ kromats_status read_lines(VisitBlock& b, std::string_view name, kromats_style& s
     b.file_name = name;
     if (const std::uint16_t code = call(b, rt::fn::open, rt::open_mode::shared_read); status_of(code) != KROMATS_OK)
         return status_of(code);
+    // Read only: nothing of the file depends on the close.
+    const AtScopeEnd closing([&] { (void)call(b, rt::fn::close); });
     std::uint16_t code = call(b, rt::fn::start_reading);
     while (code == rt::err::none) {
         rt::clear_error();
@@ -49,7 +51,6 @@ kromats_status read_lines(VisitBlock& b, std::string_view name, kromats_style& s
         kromats::ElementLine line{};
         if (kromat03::decode_style_line(b.program.STY.STYLES.view(), line)) style.elements.push_back(element_of(line));
     }
-    (void)call(b, rt::fn::close);  // read only: nothing of the file depends on the close
     return status_of(code);
 }
 
