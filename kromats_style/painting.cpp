@@ -1,10 +1,9 @@
 #include "painting.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "display_text.h"
+#include "runtime/command_line.h"
 #include "runtime/monochrome.h"
 #include "runtime/terminal_mapping.h"
 
@@ -36,7 +35,7 @@ std::string colour_sequence(std::uint8_t attribute, Colouring colouring) {
 Colouring colouring_for_output(ColourWhen when) {
     if (when == ColourWhen::never) return Colouring::plain;
     if (when == ColourWhen::automatic) {
-        if (!::isatty(STDOUT_FILENO)) return Colouring::plain;
+        if (!rt::standard_output_is_terminal()) return Colouring::plain;
         // NO_COLOR: set to anything but empty, it asks every program for plain output.
         if (!environment("NO_COLOR").empty() || environment("TERM") == "dumb") return Colouring::plain;
     }

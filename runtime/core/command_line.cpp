@@ -1,5 +1,7 @@
 #include "runtime/command_line.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,5 +64,7 @@ void write_error_line(std::string_view text) {
     const std::string name = kept_name();
     (void)write_all(stderr, (name.empty() ? "" : name + ": ") + std::string(text) + "\n");
 }
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace rt

@@ -34,6 +34,9 @@ std::string_view program_name();
 // whatever was typed cannot drive the terminal.
 std::string shown_argument(std::string_view argument);
 
+// Whether standard output is a terminal, for a tool that paints only what a person reads.
+bool standard_output_is_terminal();
+
 // One line of the runtime's own on standard error, after the program's name ("kromats:
 // cannot use the terminal ..."), or alone while the program has given none.
 void write_error_line(std::string_view text);
