@@ -71,13 +71,13 @@ struct Shift {
     int by = 0;               // > 0: up by that many rows; < 0: down
 };
 
-// The bytes a redraw of `cells` takes at least: after clearing, the first cell of each
-// run of equal cells that are no blanks is written out (but for the last cell of the
-// screen, which a terminal that wraps at once never gets).
+// The bytes a redraw of `cells` takes at least: after clearing, every cell that is no
+// blank is written out, since no run is repeated (but for the last cell of the screen,
+// which a terminal that wraps at once never gets).
 std::size_t least_redraw(std::span<const TerminalCell> cells) {
     std::size_t least = 0;
     for (std::size_t i = 0; i + 1 < cells.size(); ++i)
-        if (!cells[i].blank() && (i == 0 || !(cells[i] == cells[i - 1]))) least += cells[i].size;
+        if (!cells[i].blank()) least += cells[i].size;
     return least;
 }
 
