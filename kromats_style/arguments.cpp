@@ -10,12 +10,15 @@ std::optional<std::string> Arguments::value(std::string_view option) const {
     return found->second;
 }
 
-std::string workspace_path(const Arguments& arguments, std::string_view file) {
-    const std::string shown = shown_name(file);
-    if (!arguments.directory) return shown;
-    const std::string dir = shown_name(*arguments.directory);
+std::string workspace_bytes(const Arguments& arguments, std::string_view file) {
+    if (!arguments.directory) return std::string(file);
+    const std::string& dir = *arguments.directory;
     if (file == ".") return dir;
-    return dir + (dir.ends_with('/') ? "" : "/") + shown;
+    return dir + (dir.ends_with('/') ? "" : "/") + std::string(file);
+}
+
+std::string workspace_path(const Arguments& arguments, std::string_view file) {
+    return shown_name(workspace_bytes(arguments, file));
 }
 
 Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::span<const KnownOption> options) {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "display_text.h"
 #include "outcome.h"
-#include "runtime/command_line.h"
 
 namespace kromats_style {
 
@@ -33,8 +33,7 @@ Outcome<Arguments> parse_arguments(std::span<const std::string> arguments, std::
 // A file of the workspace as a path from where the command ran ("DIR/blue.sty" under -C
 // DIR), shown as names are; "." is the workspace itself.
 std::string workspace_path(const Arguments& arguments, std::string_view file);
-
-// An argument shown back to the user, as the runtime shows it.
-using rt::shown_argument;
+// The same path as the bytes of its names, not shown.
+std::string workspace_bytes(const Arguments& arguments, std::string_view file);
 
 }  // namespace kromats_style

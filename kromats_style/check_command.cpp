@@ -30,7 +30,8 @@ public:
     // the finding concerns one.
     void add(std::string_view file, std::size_t line, Finding f, std::optional<FoundElement> element = {}) {
         (f.severity() == Severity::error ? errors_ : warnings_) += 1;
-        found_.push_back({workspace_path(arguments_, file), line, std::move(f), std::move(element)});
+        found_.push_back({workspace_path(arguments_, file), line, std::move(f), std::move(element),
+                          workspace_bytes(arguments_, file)});
     }
     bool failed(bool strict) const { return errors_ > 0 || (strict && warnings_ > 0); }
     const std::vector<PlacedFinding>& findings() const { return found_; }

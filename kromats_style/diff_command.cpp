@@ -2,6 +2,7 @@
 // each style NAME of the workspace, or DIR/NAME of the workspace in DIR.
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -102,9 +103,7 @@ Json element_json(const kromats::ElementLine& e) {
     return {{"tag", e.TAG}, {"colour", e.COLOR}, {"mono", e.MONO}, {"description", description_of(e)}};
 }
 
-}  // namespace
-
-int run_diff(const Arguments& arguments) {
+int compare_styles(const Arguments& arguments) {
     const std::string format = arguments.value("--format").value_or("text");
     if (format != "text" && format != "json")
         return usage_error("diff", "the format is text or json, not '" + shown_argument(format) + "'");
@@ -142,6 +141,18 @@ int run_diff(const Arguments& arguments) {
     }
     if (!output_written()) return status_trouble;
     return differences.empty() ? status_same : status_different;
+}
+
+}  // namespace
+
+// A failure the tool did not foresee is trouble too: 1 would say the styles differ.
+int run_diff(const Arguments& arguments) {
+    try {
+        return compare_styles(arguments);
+    } catch (const std::exception& e) {
+        note(std::string("internal error: ") + e.what());
+        return status_trouble;
+    }
 }
 
 }  // namespace kromats_style

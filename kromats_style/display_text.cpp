@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "runtime/command_line.h"
 #include "runtime/cp437.h"
 
 namespace kromats_style {
@@ -39,6 +40,21 @@ std::string utf8_from_cp437(std::string_view bytes) {
     return out;
 }
 
+std::string valid_utf8(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t from = at;
+        if (next_character(bytes, at)) {
+            out.append(bytes.substr(from, at - from));
+        } else {
+            const auto b = static_cast<unsigned char>(bytes[at++]);
+            out += {'\\', 'x', hex[b >> 4], hex[b & 15]};
+        }
+    }
+    return out;
+}
+
 std::string shown_name(std::string_view name) {
     std::string out;
     for (char c : name) {
@@ -46,8 +62,11 @@ std::string shown_name(std::string_view name) {
         if (b < 0x20 || b == 0x7F) rt::cp437::append_utf8(out, rt::cp437::to_unicode(b));
         else out += c;
     }
-    return out;
+    // The glyphs are UTF-8 already; only the name's own bytes can be no character.
+    return valid_utf8(out);
 }
+
+std::string shown_argument(std::string_view argument) { return valid_utf8(rt::shown_argument(argument)); }
 
 Cp437Text cp437_from_utf8(std::string_view utf8) {
     std::string bytes;

@@ -13,9 +13,18 @@ namespace kromats_style {
 // The UTF-8 text of code page 437 bytes.
 std::string utf8_from_cp437(std::string_view bytes);
 
+// The bytes as they are where they are UTF-8, and each byte that starts no well-formed
+// character as "\xE9": what every output, the JSON ones too, can carry, and the same in all.
+std::string valid_utf8(std::string_view bytes);
+
 // A name as it is shown: the bytes as they are, with control bytes as their code page
-// 437 glyphs (a file name is the system's bytes, usually UTF-8 already).
+// 437 glyphs and bytes that are no UTF-8 as "\xE9" (a file name is the system's bytes,
+// usually UTF-8 already).
 std::string shown_name(std::string_view name);
+
+// An argument shown back to the user: as the runtime shows it (control bytes as "\x1B"),
+// and bytes that are no UTF-8 as names show them.
+std::string shown_argument(std::string_view argument);
 
 // The code page 437 bytes of a UTF-8 text that a style file line can hold.
 struct Cp437Text {

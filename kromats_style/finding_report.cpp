@@ -76,7 +76,7 @@ std::string sarif_form(std::span<const PlacedFinding> findings) {
                          {"defaultConfiguration", {{"level", severity_word(c.severity)}}}});
     Json results = Json::array();
     for (const PlacedFinding& f : findings) {
-        Json physical = {{"artifactLocation", {{"uri", uri_of(f.file)}}}};
+        Json physical = {{"artifactLocation", {{"uri", uri_of(f.path)}}}};
         if (f.line != 0) {
             physical["region"] = {{"startLine", f.line}};
             if (f.finding.column != 0) physical["region"]["startColumn"] = f.finding.column;

@@ -33,6 +33,7 @@ struct PlacedFinding {
     std::size_t line = 0;  // from 1; 0 for the whole file
     Finding finding;
     std::optional<FoundElement> element;
+    std::string path;  // the file's name as its bytes, which a URI can carry as they are
 };
 
 }  // namespace kromats_style

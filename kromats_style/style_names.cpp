@@ -2,7 +2,6 @@
 
 #include "display_text.h"
 #include "joined.h"
-#include "runtime/command_line.h"
 
 namespace kromats_style {
 namespace {
@@ -30,7 +29,7 @@ std::optional<std::string> catalog_name(std::string_view typed) {
 
 std::string not_a_style_name(std::string_view typed) {
     return joined(
-        {"\"", rt::shown_argument(typed), "\" cannot be a style name: a name has 1 to 8 characters of code page 437"});
+        {"\"", shown_argument(typed), "\" cannot be a style name: a name has 1 to 8 characters of code page 437"});
 }
 
 Outcome<std::string> catalog_description(std::string_view typed) {

@@ -108,6 +108,42 @@ TEST_F(CheckFormats, GithubWorkflowCommandsEscapeTheirTexts) {
         "::warning file=a%2Cb%3Ac.sty,title=orphan-file::no style of the catalog names this file\n");
 }
 
+// A file name that is no UTF-8 ("caf" and Latin-1 e-acute) is shown with the byte escaped,
+// the same in every form, so that each stays a document its reader takes; the SARIF URI
+// carries the byte itself.
+TEST_F(CheckFormats, AFileNameThatIsNoUtf8IsShownEscapedInEveryFormat) {
+    std::filesystem::remove(dir() / "a,b:c.sty");
+    write("T.sty", "001,031,007,a\n");
+    write("caf\xE9.sty", "001,031,007,a\n");
+    const std::string shown = "caf\\xE9.sty";
+    const std::string orphan = "no style of the catalog names this file";
+
+    const ToolRun text = tool({"check"});
+    EXPECT_EQ(text.out, shown + ": warning: " + orphan + " [orphan-file]\n");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, "");
+
+    const ToolRun json = tool({"check", "--format", "json"});
+    EXPECT_EQ(json.status, 0);  // an orphan is a warning
+    EXPECT_EQ(json.err, "");
+    const Json document = Json::parse(json.out);
+    ASSERT_EQ(document["findings"].size(), 1u) << json.out;
+    EXPECT_EQ(document["findings"][0]["file"], shown);
+    EXPECT_EQ(document["findings"][0]["code"], "orphan-file");
+
+    const ToolRun sarif = tool({"check", "--format", "sarif"});
+    EXPECT_EQ(sarif.status, 0);
+    EXPECT_EQ(sarif.err, "");
+    const Json log = Json::parse(sarif.out);
+    const Json& results = log["runs"][0]["results"];
+    ASSERT_EQ(results.size(), 1u) << sarif.out;
+    EXPECT_EQ(results[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], "caf%E9.sty");
+
+    const ToolRun github = tool({"check", "--format", "github"});
+    EXPECT_EQ(github.status, 0);
+    EXPECT_EQ(github.out, "::warning file=" + shown + ",title=orphan-file::" + orphan + "\n");
+}
+
 TEST_F(CheckFormats, PathsAreFromWhereTheCommandRan) {
     const std::string name = dir().filename().string();
     for (const char* format : {"text", "json", "sarif", "github"}) {

@@ -74,6 +74,33 @@ TEST_F(Diff, AStyleOfAnotherWorkspace) {
     EXPECT_NE(run.out.find("only in ./B\n"), std::string::npos) << run.out;
 }
 
+// A directory name that is no UTF-8 ("w" and Latin-1 e-acute): the style is read there,
+// and the name is shown with the byte escaped, in the text and in the JSON alike.
+TEST_F(Diff, AStyleOfADirectoryWhoseNameIsNoUtf8) {
+    const std::filesystem::path other = dir() / "w\xE9";
+    std::filesystem::create_directory(other);
+    std::filesystem::copy_file(dir() / "A.sty", other / "A.sty");
+    std::filesystem::current_path(other);
+    write_catalog({{"A", "elsewhere"}});
+    std::filesystem::current_path(dir());
+
+    ToolRun run = tool({"diff", "w\xE9/A", "B", "--format", "json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json document = nlohmann::json::parse(run.out);
+    EXPECT_EQ(document["a"], "w\\xE9/A");
+    EXPECT_EQ(document["b"], "B");
+    EXPECT_EQ(document["differences"].size(), 4u);
+
+    run = tool({"diff", "w\xE9/A", "B"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("only in w\\xE9/A\n"), std::string::npos) << run.out;
+
+    run = tool({"diff", "A", "w\xE9/A", "--format", "json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["differences"], nlohmann::json::array());
+}
+
 TEST_F(Diff, TroubleIsTwo) {
     const struct {
         std::vector<std::string> arguments;
