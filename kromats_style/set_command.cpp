@@ -1,5 +1,6 @@
 // set NAME TAG [--colour ATTR] [--mono ATTR] [--description TEXT]: one element of a
 // style changed in its file, every other line left as it is.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "kromat03/style_line.h"
 #include "line_reading.h"
 #include "output.h"
+#include "runtime/text.h"
+#include "runtime/text_file_content.h"
 #include "style_files.h"
 #include "style_names.h"
 
@@ -71,6 +74,31 @@ Outcome<std::size_t> line_of_tag(const std::vector<std::string>& lines, std::uin
     return found.front();
 }
 
+// The content with the element's line changed and every other byte as it was: the line's
+// own bytes are replaced, its line end (a CR as well as an LF, or none) is kept.
+Outcome<std::string> changed_content(std::string_view content, const Change& change, std::string_view file) {
+    const std::vector<rt::TextLinePlace> places = rt::text_line_places(content);
+    std::vector<std::string> lines;  // the records the driver reads, 80 characters each
+    lines.reserve(places.size());
+    for (const rt::TextLinePlace& place : places) {
+        std::string record(content.substr(place.start, std::min(place.length, kromat03::style_record_length)));
+        record.resize(kromat03::style_record_length, ' ');
+        lines.push_back(std::move(record));
+    }
+    const Outcome<std::size_t> at = line_of_tag(lines, change.tag, file);
+    if (!at) return at.take_refusal();
+
+    kromats::ElementLine element{};
+    (void)kromat03::decode_style_line(lines[*at], element);
+    if (change.colour) element.COLOR = *change.colour;
+    if (change.mono) element.MONO = *change.mono;
+    if (change.description) element.DESCRIPTION = *change.description;
+    const rt::TextLinePlace& place = places[*at];
+    std::string changed(content);
+    changed.replace(place.start, place.length, rt::clip(kromat03::encode_style_line(element)));
+    return changed;
+}
+
 }  // namespace
 
 int run_set(const Arguments& arguments) {
@@ -87,19 +115,10 @@ int run_set(const Arguments& arguments) {
     Outcome<std::string> on_disk = style_file_on_disk(file);
     if (!on_disk) return refused(on_disk.take_refusal());
     const std::string path = on_disk->empty() ? file : *on_disk;  // a missing file is the driver's to report
-    Outcome<std::vector<std::string>> lines = read_style_file(path);
-    if (!lines) return refused(lines.take_refusal());
-    const Outcome<std::size_t> at = line_of_tag(*lines, change->tag, path);
-    if (!at) return refused(at.take_refusal());
-
-    kromats::ElementLine element{};
-    (void)kromat03::decode_style_line((*lines)[*at], element);
-    if (change->colour) element.COLOR = *change->colour;
-    if (change->mono) element.MONO = *change->mono;
-    if (change->description) element.DESCRIPTION = *change->description;
-    (*lines)[*at] = kromat03::encode_style_line(element);
-
-    if (Done written = rewrite_style_file(path, *lines); !written) return refused(written.take_refusal());
+    const auto changed = [&](std::string_view content) -> Outcome<std::string> {
+        return changed_content(content, *change, path);
+    };
+    if (Done written = change_style_file(path, changed); !written) return refused(written.take_refusal());
     close_catalog(*catalog);
     return status_done;
 }

@@ -6,6 +6,7 @@
 #include "runtime/directory.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
+#include "runtime/text_file_content.h"
 
 namespace kromats_style {
 namespace {
@@ -93,6 +94,29 @@ Done rewrite_style_file(std::string_view file, std::span<const std::string> line
     name_block(file);
     if (call(rt::fn::open, rt::open_mode::normal) != rt::err::none) return driver_refusal();
     return write_lines(lines);
+}
+
+Done change_style_file(std::string_view file, const std::function<Outcome<std::string>(std::string_view)>& change) {
+    name_block(file);
+    if (call(rt::fn::open, rt::open_mode::normal) != rt::err::none) return driver_refusal();
+    std::string content;
+    if (rt::read_text_content(style_block(), content) != rt::err::none) {
+        Refusal why = driver_refusal();
+        (void)close_block();
+        return why;
+    }
+    const Outcome<std::string> changed = change(content);
+    if (!changed) {
+        (void)close_block();
+        return changed.take_refusal();
+    }
+    if (rt::rewrite_text_content(style_block(), *changed) != rt::err::none) {
+        Refusal why = driver_refusal();
+        (void)close_block();
+        return why;
+    }
+    if (close_block() != rt::err::none) return driver_refusal();
+    return {};
 }
 
 Done create_style_file(std::string_view file, std::span<const std::string> lines) {

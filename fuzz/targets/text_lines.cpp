@@ -1,6 +1,8 @@
 // The text-file driver reading arbitrary file content line by line: every line comes out
 // as one 80-byte record, in order, as many as the content has lines, and the reading
-// stops at the end.
+// stops at the end; each line lies where text_line_places puts it, and the content read
+// as bytes and rewritten with them comes back byte for byte.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "fuzz_workspace.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
+#include "runtime/text_file_content.h"
 #include "runtime/text_lines.h"
 
 namespace {
@@ -46,6 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lines != expected.size()) std::abort();
     call(rt::fn::read_next);
     if (rt::error_code() == rt::err::none) std::abort();  // nothing past the end
+
+    const auto places = rt::text_line_places(content);
+    if (places.size() != expected.size()) std::abort();
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i].start + places[i].length > size) std::abort();
+        if (content.substr(places[i].start, std::min<std::size_t>(places[i].length, 80)) != expected[i]) std::abort();
+    }
+    std::string bytes;
+    if (rt::read_text_content(fuzz::block().STY_FILE, bytes) != rt::err::none || bytes != content) std::abort();
+    if (rt::rewrite_text_content(fuzz::block().STY_FILE, content) != rt::err::none) std::abort();
+    call(rt::fn::close);
+    if (rt::error_code() != rt::err::none) std::abort();
+
+    call(rt::fn::open, rt::open_mode::shared_read);
+    if (rt::read_text_content(fuzz::block().STY_FILE, bytes) != rt::err::none || bytes != content) std::abort();
     call(rt::fn::close);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "runtime/errors.h"
+#include "runtime/text_file_content.h"
 #include "shared_open.h"
 
 namespace rt::files::text {
@@ -124,10 +125,11 @@ std::uint16_t TextFile::start_reading(std::size_t width) {
     if (file > max_file_size) return err::file_too_large;
     const std::string_view gathered = temp_fd_.valid() ? rewrite_.lines() : std::string_view();
     lines_ = {};
-    char* content = content_.reserve(std::size_t(file) + gathered.size());
+    char* content = content_.reserve(std::size_t(file) + 1 + gathered.size());
     std::size_t size = 0;
     if (auto code = read_at(from, {reinterpret_cast<std::uint8_t*>(content), std::size_t(file)}, 0, size)) return code;
     if (!gathered.empty()) {
+        if (unended_) content[size++] = '\n';
         std::memcpy(content + size, gathered.data(), gathered.size());
         size += gathered.size();
     }
@@ -198,10 +200,21 @@ std::uint16_t TextFile::append_otherwise(std::span<const std::uint8_t> record) {
 
 std::uint16_t TextFile::write_rewrite() {
     const std::string_view held = rewrite_.lines();
+    const bool line_end = unended_ && !held.empty();
     // A file the next open would refuse is never written: the old one stays.
-    if (temp_end_ + off_t(held.size()) > max_file_size) {
+    if (temp_end_ + off_t(line_end) + off_t(held.size()) > max_file_size) {
         rewrite_.clear();
         return err::file_too_large;
+    }
+    if (line_end) {
+        // The lines go after the given content's last line, not into it.
+        constexpr std::uint8_t lf = '\n';
+        if (auto code = write_at(temp_fd_.get(), {&lf, 1}, temp_end_)) {
+            rewrite_.clear();
+            return code;
+        }
+        ++temp_end_;
+        unended_ = false;
     }
     const std::uint16_t code =
         write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(held.data()), held.size()}, temp_end_);
@@ -257,6 +270,7 @@ std::uint16_t TextFile::empty() {
     lines_ = {};
     rewrite_.start();
     rewrite_failure_ = err::none;
+    unended_ = false;
     if (temp_fd_.valid()) {
         if (temp_end_ > 0 && ::ftruncate(temp_fd_.get(), 0) != 0) return code_for_errno(errno);
         temp_end_ = 0;
@@ -277,4 +291,40 @@ std::uint16_t TextFile::empty() {
     return err::none;
 }
 
+std::uint16_t TextFile::content(std::string& out) {
+    out.clear();
+    if (auto code = follow_replacement()) return code;
+    const int from = temp_fd_.valid() ? temp_fd_.get() : fd_.get();
+    if (auto code = read_whole(from, out, max_file_size)) return code;
+    if (temp_fd_.valid()) {
+        const std::string_view gathered = rewrite_.lines();
+        if (unended_ && !gathered.empty()) out += '\n';
+        out.append(gathered);
+    }
+    if (off_t(out.size()) > max_file_size) {
+        out.clear();
+        return err::file_too_large;
+    }
+    return err::none;
+}
+
+std::uint16_t TextFile::empty_to(std::string_view bytes) {
+    // A file the next open would refuse is never started: the old one stays.
+    if (off_t(bytes.size()) > max_file_size) return err::file_too_large;
+    if (auto code = empty()) return code;
+    rewrite_failure_ = write_at(temp_fd_.get(), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 0);
+    if (!rewrite_failure_) temp_end_ = off_t(bytes.size());
+    unended_ = !bytes.empty() && bytes.back() != '\n';
+    return rewrite_failure_;
+}
+
 }  // namespace rt::files::text
+
+std::vector<rt::TextLinePlace> rt::text_line_places(std::string_view content) {
+    std::vector<TextLinePlace> places;
+    for (files::text::LineReader reader(content); !reader.at_end();) {
+        const std::string_view line = reader.next();
+        places.push_back({std::size_t(line.data() - content.data()), line.size()});
+    }
+    return places;
+}

@@ -62,6 +62,11 @@ public:
         return append_otherwise(record);
     }
     [[nodiscard]] std::uint16_t empty();
+    // The whole content, byte for byte: a pending rewrite's as far as it has got.
+    [[nodiscard]] std::uint16_t content(std::string& out);
+    // A rewrite, as empty() starts one, that holds these bytes so far; lines appended
+    // after them start on a line of their own.
+    [[nodiscard]] std::uint16_t empty_to(std::string_view bytes);
 
 private:
     [[nodiscard]] std::uint16_t follow_replacement();
@@ -90,6 +95,7 @@ private:
     off_t temp_end_ = 0;
     RewriteLines rewrite_;
     std::uint16_t rewrite_failure_ = 0;
+    bool unended_ = false;  // what the temporary holds lacks its last line end (empty_to)
 };
 
 }  // namespace rt::files::text

@@ -16,6 +16,7 @@
 #include "rewrite_leftovers.h"
 #include "runtime/drivers.h"
 #include "runtime/errors.h"
+#include "runtime/text_file_content.h"
 #include "shared_open.h"
 #include "shutdown_commit.h"
 #include "text_file.h"
@@ -176,6 +177,15 @@ DriverResult end_of_file(TextFile& file, const FileControlBlock& fcb) {
     return {end ? 1u : 0u, {}};
 }
 
+// How a rewrite started, naming the link it would not follow.
+DriverResult rewrite_reported(std::uint16_t code, const TextFile& file, const FileControlBlock& fcb) {
+    if (code == err::link_not_followed) {
+        const std::string& link = file.refused_link();
+        return files::reported(code, link, "Link Not Followed: " + link + " is owned by another user");
+    }
+    return reported(code, fcb);
+}
+
 // Every function but those a file's lines go through one by one.
 [[gnu::noinline]] DriverResult other_function(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
     switch (function) {
@@ -203,14 +213,7 @@ DriverResult end_of_file(TextFile& file, const FileControlBlock& fcb) {
     case fn::end_of_file: return end_of_file(*file, fcb);
     case fn::read_next: return reported(file->read_next(files::fcb_record(fcb)), fcb);
     case fn::add_record: return reported(file->append(files::fcb_record(fcb)), fcb);
-    case fn::empty_file: {
-        const std::uint16_t code = file->empty();
-        if (code == err::link_not_followed) {
-            const std::string& link = file->refused_link();
-            return files::reported(code, link, "Link Not Followed: " + link + " is owned by another user");
-        }
-        return reported(code, fcb);
-    }
+    case fn::empty_file: return rewrite_reported(file->empty(), *file, fcb);
     default: return reported(err::invalid_function, fcb);
     }
 }
@@ -235,6 +238,21 @@ void close_text_files() {
     table().clear();
 }
 }  // namespace files
+
+std::uint16_t read_text_content(FileControlBlock& fcb, std::string& content) {
+    content.clear();
+    TextFile* file = open_file_of(fcb);
+    if (!file) return error_code();
+    (void)reported(file->content(content), fcb);
+    return error_code();
+}
+
+std::uint16_t rewrite_text_content(FileControlBlock& fcb, std::string_view content) {
+    TextFile* file = open_file_of(fcb);
+    if (!file) return error_code();
+    (void)rewrite_reported(file->empty_to(content), *file, fcb);
+    return error_code();
+}
 
 DriverResult ZORASCII(std::uint8_t function, FileControlBlock& fcb, const DriverExtra& extra) {
     // The calls made once per line (a Save of a large style makes a hundred thousand) go

@@ -12,6 +12,7 @@
 
 #include "driver_blocks.h"
 #include "runtime/program.h"
+#include "runtime/text_file_content.h"
 #include "runtime/text_file_limit.h"
 
 namespace files_test {
@@ -69,6 +70,52 @@ TEST_F(TextDriver, LinesReadAsRecordsWhateverTheirEnding) {
         EXPECT_EQ(read_all(), c.lines) << c.what;
         ASSERT_EQ(style(fn::close), 0);
     }
+}
+
+TEST_F(TextDriver, ContentIsReadAndRewrittenByteForByteWithTheLinesPlacedAsReading) {
+    const std::string contents[] = {
+        "\xEF\xBB\xBF* mark\r\n001,031,007,CRLF\r\n",
+        "* " + std::string(98, 'c') + "\n002\n",
+        "   \n  \r\na\r  \nb \r\r\nc   \n",
+        "a\rb\nno final line end",
+        "a\n\r",
+        "",
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        workspace_.write("t.sty", content);
+        ASSERT_EQ(open_style("t.sty"), 0);
+        std::string read;
+        ASSERT_EQ(read_text_content(blocks_->style, read), 0);
+        EXPECT_EQ(read, content);
+        Lines placed;
+        for (const TextLinePlace& place : text_line_places(content))
+            placed.push_back(clip(content.substr(place.start, std::min<std::size_t>(place.length, 80))));
+        EXPECT_EQ(placed, read_all());
+
+        // The rewrite holds the bytes as given, the records added after them follow, and
+        // the file gets them only on the close.
+        const std::string changed = content + "\r\nadded?";
+        ASSERT_EQ(rewrite_text_content(blocks_->style, changed), 0);
+        append("after");
+        EXPECT_EQ(workspace_.read("t.sty"), content);
+        ASSERT_EQ(read_text_content(blocks_->style, read), 0);
+        EXPECT_EQ(read, changed + "\nafter\n");
+        ASSERT_EQ(style(fn::close), 0);
+        EXPECT_EQ(workspace_.read("t.sty"), changed + "\nafter\n");
+    }
+}
+
+TEST_F(TextDriver, ContentIsRewrittenOnlyThroughAnOpenThatMayWrite) {
+    workspace_.write("r.sty", "keep\r\n");
+    EXPECT_EQ(rewrite_text_content(blocks_->style, "x"), err::not_open);
+    std::string read = "stale";
+    EXPECT_EQ(read_text_content(blocks_->style, read), err::not_open);
+    EXPECT_EQ(read, "");
+    ASSERT_EQ(open_style("r.sty", open_mode::shared_read), 0);
+    EXPECT_EQ(rewrite_text_content(blocks_->style, "x"), err::access_denied);
+    ASSERT_EQ(style(fn::close), 0);
+    EXPECT_EQ(workspace_.read("r.sty"), "keep\r\n");
 }
 
 TEST_F(TextDriver, ReadingStartsAtTheFirstLineAndStopsAtTheEnd) {

@@ -49,6 +49,48 @@ TEST_F(Set, ChangesOneElementAndLeavesEveryOtherLine) {
     }
 }
 
+TEST_F(Set, LeavesEveryByteOutsideTheChangedLineAsItWas) {
+    const std::string long_comment = "* " + std::string(98, 'c');
+    const std::string long_data = "002,031,007," + std::string(88, 'd');
+    const struct {
+        const char* what;
+        std::string before, after;  // the file; the changed element has the tag 1, set to colour 27
+    } cases[] = {
+        {"byte-order mark before a comment", "\xEF\xBB\xBF* c\n1,31,7,Window\n",
+         "\xEF\xBB\xBF* c\n001,027,007,Window\n"},
+        {"byte-order mark before the changed line",
+         "\xEF\xBB\xBF"
+         "1,31,7,Window\n* c\n",
+         "\xEF\xBB\xBF"
+         "001,027,007,Window\n* c\n"},
+        {"CRLF line ends", "* c\r\n1,31,7,Window\r\n! d\r\n", "* c\r\n001,027,007,Window\r\n! d\r\n"},
+        {"blanks and a CR before a line end", "1,31,7,Window  \r\n*  \r\n", "001,027,007,Window  \r\n*  \r\n"},
+        {"lines past 80 columns", long_comment + "\n1,31,7,Window\n" + long_data + "\n",
+         long_comment + "\n001,027,007,Window\n" + long_data + "\n"},
+        {"comment lines of blanks", "     \n1,31,7,Window\n \n\n", "     \n001,027,007,Window\n \n\n"},
+        {"no final line end after the changed line", "* c\n1,31,7,Window", "* c\n001,027,007,Window"},
+        {"no final line end after another", "1,31,7,Window\n* last", "001,027,007,Window\n* last"},
+        {"trailing blanks of the changed line", "1,31,7,Window    \n* c\n", "001,027,007,Window\n* c\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("T.sty", c.before);
+        const ToolRun run = tool({"set", "T", "1", "--colour", "27"});
+        EXPECT_TRUE(ended_cleanly(run));
+        EXPECT_EQ(read("T.sty"), c.after);
+    }
+}
+
+TEST_F(Set, NamesTheLinesOfARepeatedTagAsReadingCountsThem) {
+    // A byte-order mark, CR line ends and a long line do not shift the count.
+    write("T.sty", "\xEF\xBB\xBF* c\r\n* " + std::string(120, 'c') + "\r\n5,1,1,a\r\n \r\n5,2,2,b");
+    const auto before = contents();
+    const ToolRun run = tool({"set", "T", "5", "--colour", "27"});
+    EXPECT_EQ(run.err, "kromats-style: T.sty: the elements of lines 3, 5 all have the tag 5: nothing changed\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(contents(), before);
+}
+
 TEST_F(Set, RefusesWhatItCannotChangeAndChangesNothing) {
     const struct {
         std::vector<std::string> arguments;
