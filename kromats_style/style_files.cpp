@@ -24,21 +24,20 @@ void name_block(std::string_view file) { block().STYLE_FILE_NAME = file; }
 
 [[nodiscard]] std::uint16_t close_block() { return call(rt::fn::close); }
 
+// Why the last driver call failed, with the file it left open closed.
+Refusal refused_and_closed() {
+    Refusal why = driver_refusal();
+    (void)close_block();
+    return why;
+}
+
 // Empties the open file and appends the lines; the rewrite reaches the file whole on the
 // close, and not at all when a line failed.
 Done write_lines(std::span<const std::string> lines) {
-    if (call(rt::fn::empty_file) != rt::err::none) {
-        Refusal why = driver_refusal();
-        (void)close_block();
-        return why;
-    }
+    if (call(rt::fn::empty_file) != rt::err::none) return refused_and_closed();
     for (const std::string& line : lines) {
         block().STY.STYLES = line;
-        if (call(rt::fn::add_record) != rt::err::none) {
-            Refusal why = driver_refusal();
-            (void)close_block();
-            return why;
-        }
+        if (call(rt::fn::add_record) != rt::err::none) return refused_and_closed();
     }
     if (close_block() != rt::err::none) return driver_refusal();
     return {};
@@ -69,20 +68,12 @@ Outcome<std::vector<std::string>> read_style_file(std::string_view file) {
     name_block(file);
     if (call(rt::fn::open, rt::open_mode::shared_read) != rt::err::none) return driver_refusal();
     std::vector<std::string> lines;
-    if (call(rt::fn::start_reading) != rt::err::none) {
-        Refusal why = driver_refusal();
-        (void)close_block();
-        return why;
-    }
+    if (call(rt::fn::start_reading) != rt::err::none) return refused_and_closed();
     for (;;) {
         rt::clear_error();
         const bool end = rt::ZORASCII(rt::fn::end_of_file, style_block(), {}).value != 0;
         if (rt::error_code() == rt::err::none && !end) (void)call(rt::fn::read_next);
-        if (rt::error_code() != rt::err::none) {
-            Refusal why = driver_refusal();
-            (void)close_block();
-            return why;
-        }
+        if (rt::error_code() != rt::err::none) return refused_and_closed();
         if (end) break;
         lines.emplace_back(block().STY.STYLES.view());
     }
@@ -100,21 +91,13 @@ Done change_style_file(std::string_view file, const std::function<Outcome<std::s
     name_block(file);
     if (call(rt::fn::open, rt::open_mode::normal) != rt::err::none) return driver_refusal();
     std::string content;
-    if (rt::read_text_content(style_block(), content) != rt::err::none) {
-        Refusal why = driver_refusal();
-        (void)close_block();
-        return why;
-    }
+    if (rt::read_text_content(style_block(), content) != rt::err::none) return refused_and_closed();
     const Outcome<std::string> changed = change(content);
     if (!changed) {
         (void)close_block();
         return changed.take_refusal();
     }
-    if (rt::rewrite_text_content(style_block(), *changed) != rt::err::none) {
-        Refusal why = driver_refusal();
-        (void)close_block();
-        return why;
-    }
+    if (rt::rewrite_text_content(style_block(), *changed) != rt::err::none) return refused_and_closed();
     if (close_block() != rt::err::none) return driver_refusal();
     return {};
 }
